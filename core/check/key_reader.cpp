@@ -1,0 +1,29 @@
+#include "check/key_reader.h"
+
+#include "odbc/error.h"
+#include "odbc/query.h"
+#include "text/trim.h"
+
+namespace check {
+
+void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress,
+              std::string_view column) {
+    keys.clear();
+    if (!query.isOpen()) {
+        return;
+    }
+    const int index = query.fieldIndex(column);
+    if (index < 0) {
+        throw odbc::Error("", 0, "Field not found : \"" + std::string(column) + "\"");
+    }
+    query.first();
+    std::size_t rows = 0;
+    query.readColumnToEnd(static_cast<std::size_t>(index), [&](std::string_view value) {
+        keys.append(text::trim(value));
+        if (progress.tick && ++rows % progress.interval == 0) {
+            progress.tick(rows);
+        }
+    });
+}
+
+}  // namespace check

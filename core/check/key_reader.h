@@ -1,0 +1,31 @@
+#pragma once
+// Reads the installation column of an open query into a key list, trimmed,
+// in the order the query delivers the rows (NULL and blank values become
+// empty entries).
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "text/text_list.h"
+
+namespace odbc {
+class Query;
+}
+
+namespace check {
+
+inline constexpr std::string_view kKeyColumn = "ANLAGE1";
+
+struct ReadProgress {
+    // Called with the number of rows read so far, every `interval` rows.
+    std::function<void(std::size_t rows)> tick;
+    std::size_t interval = 16384;
+};
+
+// Starts at the query's first row; throws odbc::Error when the query has no
+// such column or the driver fails.
+void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress = {},
+              std::string_view column = kKeyColumn);
+
+}  // namespace check

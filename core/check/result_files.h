@@ -1,0 +1,20 @@
+#pragma once
+// The files a check run leaves in the output folder.
+
+#include <filesystem>
+#include <string_view>
+
+namespace check {
+
+class ResultGrid;
+
+inline constexpr std::string_view kStartStopFile = "startstopanl.txt";
+inline constexpr std::string_view kRunGridFile = "diff_anlagen1.txt";
+inline constexpr std::string_view kDownloadGridFile = "diff_anlagen.txt";
+
+// Both throw std::runtime_error when the file cannot be written.
+void saveGrid(const ResultGrid& grid, const std::filesystem::path& file);
+void saveStartStop(std::string_view startStamp, std::string_view stopStamp,
+                   const std::filesystem::path& file);
+
+}  // namespace check

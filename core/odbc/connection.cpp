@@ -1,0 +1,111 @@
+#include "odbc/connection.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "odbc/connection_string.h"
+#include "odbc/diagnostics.h"
+#include "odbc/query.h"
+#include "odbc/transaction.h"
+
+namespace odbc {
+
+using detail::check;
+
+Connection::Connection() {
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+        throw Error("", 0, "no ODBC environment could be allocated");
+    }
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    env_ = env;
+}
+
+Connection::~Connection() {
+    try {
+        close();
+    } catch (...) {
+        // A destructor cannot report; the handles are released all the same.
+    }
+    for (Query* q : queries_) {
+        q->database_ = nullptr;
+    }
+    for (Transaction* t : transactions_) {
+        t->database_ = nullptr;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+void Connection::open() {
+    if (connected()) {
+        return;
+    }
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
+    const std::string connectionString = fileDsnConnectionString(fileDsn_);
+#if defined(_WIN32) && !defined(QUORVAST_NARROW_CONNECT)
+    // The wide call keeps a non-ASCII path intact on Windows.
+    std::u16string wideString = detail::wide(connectionString);
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, detail::sqlw(wideString), SQL_NTS, nullptr,
+                                           0, nullptr, SQL_DRIVER_NOPROMPT);
+#else
+    // unixODBC reads FILEDSN only in the narrow call; the path is UTF-8 bytes.
+    const SQLRETURN rc = SQLDriverConnect(
+        dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
+        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+#endif
+    if (!SQL_SUCCEEDED(rc)) {
+        Error error = detail::errorFrom(SQL_HANDLE_DBC, dbc, "connect");
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        throw error;
+    }
+    dbc_ = dbc;
+}
+
+void Connection::close() {
+    if (!connected()) {
+        return;
+    }
+    std::exception_ptr firstFailure;
+    auto attempt = [&firstFailure](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!firstFailure) {
+                firstFailure = std::current_exception();
+            }
+        }
+    };
+    for (Query* q : queries_) {
+        attempt([q] { q->close(); });
+    }
+    for (Transaction* t : transactions_) {
+        attempt([t] { t->end(); });
+    }
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    dbc_ = nullptr;
+    if (firstFailure) {
+        std::rethrow_exception(firstFailure);
+    }
+}
+
+void Connection::setAutoCommit(bool on) {
+    const auto value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0),
+          SQL_HANDLE_DBC, dbc_, "set auto-commit");
+}
+
+void Connection::endTransaction(bool commit) {
+    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC,
+          dbc_, commit ? "commit" : "roll back");
+}
+
+void Connection::detach(Query* q) {
+    std::erase(queries_, q);
+}
+void Connection::detach(Transaction* t) {
+    std::erase(transactions_, t);
+}
+
+}  // namespace odbc

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace odbc {
+
+// Every failure of the database layer: the SQLSTATE, the driver's native
+// code and its message (empty state and code for the layer's own errors).
+class Error : public std::runtime_error {
+  public:
+    Error(std::string sqlState, long nativeCode, const std::string& message)
+        : std::runtime_error(message), sqlState_(std::move(sqlState)), nativeCode_(nativeCode) {}
+
+    const std::string& sqlState() const { return sqlState_; }
+    long nativeCode() const { return nativeCode_; }
+
+  private:
+    std::string sqlState_;
+    long nativeCode_;
+};
+
+}  // namespace odbc

@@ -1,0 +1,116 @@
+#pragma once
+// A buffered query: opening it executes the statement and fetches a first
+// packet of rows; moving forward fetches further packets, and every fetched
+// row is kept until the query is closed. The record count is the number of
+// rows fetched so far. Values are texts (UTF-8); a NULL reads as empty text.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/text_list.h"
+
+namespace odbc {
+
+class Connection;
+class Transaction;
+
+class Query {
+  public:
+    static constexpr std::size_t kPacketRows = 10;
+
+    Query() = default;
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setDatabase(Connection* connection);
+    Connection* database() const { return database_; }
+    void setTransaction(Transaction* transaction) { transaction_ = transaction; }
+    Transaction* transaction() const { return transaction_; }
+
+    // Replacing the statement closes an open query.
+    void setSql(std::string sql);
+    const std::string& sql() const { return sql_; }
+
+    // Connects and starts the transaction if needed, executes the statement and
+    // moves to the first row. A statement without a result (DROP, CREATE,
+    // INSERT) is executed all the same; then open() throws and the query stays
+    // closed. Opening an open query does nothing.
+    void open();
+    void close();
+    bool isOpen() const { return stmt_ != nullptr; }
+
+    std::size_t recordCount() const { return isOpen() ? rowCount() : 0; }
+    void first();
+    // Moves to the next row, fetching as needed; past the last row it stays
+    // there and eof() becomes true.
+    void next();
+    bool eof() const { return eof_; }
+    std::size_t currentRow() const { return current_; }
+    void setCurrentRow(std::size_t row);
+
+    std::size_t fieldCount() const { return fieldNames_.size(); }
+    // Unique names in result order: a repeated name gets "_1", "_2", ...
+    const std::vector<std::string>& fieldNames() const { return fieldNames_; }
+    // Position of a field by its name (letter case ignored), or -1.
+    int fieldIndex(std::string_view name) const;
+
+    // Values of the current row; the by-name form throws when there is no
+    // such field, and both read empty on an empty result.
+    std::string_view fieldText(std::size_t column) const;
+    std::string_view fieldText(std::string_view name) const;
+
+    // Values of any fetched row.
+    std::string_view value(std::size_t row, std::size_t column) const {
+        return cells_[row * fieldNames_.size() + column];
+    }
+
+    // Fetches up to `rows` more rows; false once the result is exhausted.
+    bool fetchMore(std::size_t rows = kPacketRows);
+    void fetchAll();
+    bool allFetched() const { return allFetched_; }
+
+    // The fast path for reading one column of a large result: hands every
+    // value from the current row to the end to `sink`, the rows not fetched
+    // yet through a block cursor without keeping them. Afterwards the query is
+    // at its end.
+    struct BlockRead {
+        std::size_t maxRows = 1024;
+        // Characters bound per value; 0 takes the column's declared length.
+        std::size_t boundChars = 0;
+        std::size_t bufferBytes = 16u << 20;
+    };
+    using ColumnSink = std::function<void(std::string_view)>;
+    // A value longer than the bound width is read whole where the driver can
+    // read inside a block (SQL_GD_BLOCK); elsewhere it raises an Error rather
+    // than hand on a cut value.
+    void readColumnToEnd(std::size_t column, const ColumnSink& sink, const BlockRead& how);
+    void readColumnToEnd(std::size_t column, const ColumnSink& sink) {
+        readColumnToEnd(column, sink, BlockRead{});
+    }
+
+  private:
+    friend class Connection;
+    std::size_t rowCount() const {
+        return fieldNames_.empty() ? 0 : cells_.size() / fieldNames_.size();
+    }
+    void describeColumns();
+    bool fetchRow();
+    void readCell(std::size_t column, std::string& out);
+    std::size_t declaredChars(std::size_t column);
+
+    Connection* database_ = nullptr;
+    Transaction* transaction_ = nullptr;
+    std::string sql_;
+    void* stmt_ = nullptr;
+    std::vector<std::string> fieldNames_;
+    text::TextList cells_;
+    std::size_t current_ = 0;
+    bool eof_ = true;
+    bool allFetched_ = true;
+};
+
+}  // namespace odbc

@@ -1,0 +1,49 @@
+#include "odbc/transaction.h"
+
+#include "odbc/connection.h"
+#include "odbc/error.h"
+
+namespace odbc {
+
+Transaction::~Transaction() {
+    if (database_) {
+        database_->detach(this);
+    }
+}
+
+void Transaction::setDatabase(Connection* connection) {
+    if (database_ == connection) {
+        return;
+    }
+    if (database_) {
+        database_->detach(this);
+    }
+    database_ = connection;
+    if (database_) {
+        database_->attach(this);
+    }
+}
+
+void Transaction::start() {
+    if (active_) {
+        return;
+    }
+    if (!database_) {
+        throw Error("", 0, "transaction without a database");
+    }
+    database_->open();
+    database_->setAutoCommit(false);
+    active_ = true;
+}
+
+void Transaction::end() {
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    if (database_ && database_->connected()) {
+        database_->endTransaction(endAction_ == EndAction::Commit);
+    }
+}
+
+}  // namespace odbc

@@ -1,0 +1,38 @@
+#pragma once
+
+namespace odbc {
+
+class Connection;
+
+// A transaction on a shared connection. Starting it switches the connection to
+// manual commit (connecting first if needed); ending it commits or rolls back
+// all pending work of the connection, as its end action says.
+class Transaction {
+  public:
+    enum class EndAction { Commit, Rollback };
+
+    Transaction() = default;
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void setDatabase(Connection* connection);
+    Connection* database() const { return database_; }
+
+    void setEndAction(EndAction action) { endAction_ = action; }
+    EndAction endAction() const { return endAction_; }
+
+    // An active transaction stays active and unchanged.
+    void start();
+    // Ends by the end action; a transaction that is not active is left alone.
+    void end();
+    bool active() const { return active_; }
+
+  private:
+    friend class Connection;
+    Connection* database_ = nullptr;
+    EndAction endAction_ = EndAction::Rollback;
+    bool active_ = false;
+};
+
+}  // namespace odbc

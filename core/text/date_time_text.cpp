@@ -1,0 +1,103 @@
+#include "text/date_time_text.h"
+
+#include <cstdio>
+
+namespace text {
+
+FormatSettings& formatSettings() {
+    static FormatSettings settings;
+    return settings;
+}
+
+void applyStartupFormats() {
+    FormatSettings& f = formatSettings();
+    f.decimalSeparator = ',';
+    f.thousandSeparator = '.';
+    f.dateSeparator = '.';
+    f.timeSeparator = ':';
+    f.currencyDecimals = 2;
+    f.shortDateFormat = "dd.mm.yyyy";
+    f.shortTimeFormat = "hh:nn";
+    f.longTimeFormat = "hh:nn:ss";
+}
+
+std::string formatDateTime(const std::string& pattern, const std::tm& t) {
+    const FormatSettings& f = formatSettings();
+    std::string out;
+    std::size_t i = 0;
+    auto number = [&out](int value, int digits) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+        out += buf;
+    };
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) {
+            ++run;
+        }
+        switch (c) {
+            case 'd':
+                number(t.tm_mday, run >= 2 ? 2 : 1);
+                break;
+            case 'm':
+                number(t.tm_mon + 1, run >= 2 ? 2 : 1);
+                break;
+            case 'y':
+                if (run >= 3) {
+                    number(t.tm_year + 1900, 4);
+                } else {
+                    number((t.tm_year + 1900) % 100, 2);
+                }
+                break;
+            case 'h':
+                number(t.tm_hour, run >= 2 ? 2 : 1);
+                break;
+            case 'n':
+                number(t.tm_min, run >= 2 ? 2 : 1);
+                break;
+            case 's':
+                number(t.tm_sec, run >= 2 ? 2 : 1);
+                break;
+            case '/':
+                out.append(run, f.dateSeparator);
+                break;
+            case ':':
+                out.append(run, f.timeSeparator);
+                break;
+            default:
+                out.append(run, c);
+                break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::string dateText(const std::tm& t) {
+    return formatDateTime(formatSettings().shortDateFormat, t);
+}
+
+std::string timeText(const std::tm& t) {
+    return formatDateTime(formatSettings().longTimeFormat, t);
+}
+
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm result{};
+#ifdef _WIN32
+    localtime_s(&result, &now);
+#else
+    localtime_r(&now, &result);
+#endif
+    return result;
+}
+
+std::string currentDateTimeText() {
+    std::string s = dateText(localNow());
+    s += ' ';
+    s += timeText(localNow());
+    return s;
+}
+
+}  // namespace text

@@ -1,0 +1,64 @@
+#include "text/grid_file.h"
+
+#include "text/text_file.h"
+
+namespace text {
+
+void appendGridCell(std::string& line, std::string_view cell) {
+    bool quote = false;
+    for (char c : cell) {
+        if (static_cast<unsigned char>(c) <= 32 || c == '"' || c == ',') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        line.append(cell);
+        return;
+    }
+    line.push_back('"');
+    for (char c : cell) {
+        if (c == '"') {
+            line.push_back('"');
+        }
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
+std::string gridRowLine(int columnCount, const std::function<std::string(int)>& cell) {
+    // A row of one empty cell would otherwise be an empty line, which reads
+    // back as no row at all.
+    if (columnCount == 1 && cell(0).empty()) {
+        return "\"\"";
+    }
+    std::string line;
+    for (int c = 0; c < columnCount; ++c) {
+        if (c > 0) {
+            line.push_back(',');
+        }
+        appendGridCell(line, cell(c));
+    }
+    return line;
+}
+
+void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCount,
+                   const std::function<std::string(int row, int column)>& cell) {
+    TextFileWriter writer(path);
+    writer.writeLine(std::to_string(rowCount));
+    writer.writeLine(std::to_string(columnCount));
+    for (int r = 0; r < rowCount; ++r) {
+        writer.writeLine(gridRowLine(columnCount, [&](int c) { return cell(r, c); }));
+    }
+    writer.close();
+}
+
+std::string startStopLine(std::string_view startStamp, std::string_view stopStamp) {
+    std::string line = "Start: ";
+    line += startStamp;
+    line += "; Stop: ";
+    line += stopStamp;
+    return line;
+}
+
+}  // namespace text

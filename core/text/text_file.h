@@ -1,0 +1,35 @@
+#pragma once
+// Text files as the program writes them: created anew (replacing a file of
+// the same name), UTF-8 without a byte-order mark, CR LF after every line.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+
+// A path from the program's UTF-8 text, right on every platform.
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string pathToUtf8(const std::filesystem::path& path);
+
+class TextFileWriter {
+  public:
+    // Throws std::runtime_error when the file cannot be created.
+    explicit TextFileWriter(const std::filesystem::path& path);
+
+    void writeLine(std::string_view line);
+
+    // Flushes and closes; throws std::runtime_error when anything failed.
+    void close();
+
+  private:
+    std::filesystem::path path_;
+    std::ofstream out_;
+    std::vector<char> buffer_;
+};
+
+void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+}  // namespace text

@@ -1,0 +1,263 @@
+// The ODBC layer against the real driver manager and the SQLite 3 ODBC driver.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture_database.h"
+#include "odbc/connection.h"
+#include "odbc/connection_string.h"
+#include "odbc/error.h"
+#include "odbc/query.h"
+#include "odbc/statement.h"
+#include "odbc/transaction.h"
+#include "text/text_file.h"
+
+using testing_support::FixtureDatabase;
+using testing_support::keyTable;
+using testing_support::TempDir;
+
+namespace {
+
+struct Slot {
+    odbc::Transaction transaction;
+    odbc::Query query;
+    explicit Slot(odbc::Connection& c) {
+        transaction.setDatabase(&c);
+        transaction.setEndAction(odbc::Transaction::EndAction::Commit);
+        query.setDatabase(&c);
+        query.setTransaction(&transaction);
+    }
+};
+
+std::vector<std::string> readAll(odbc::Query& q, std::size_t column = 0) {
+    std::vector<std::string> values;
+    for (q.first(); !q.eof(); q.next()) {
+        values.emplace_back(q.fieldText(column));
+    }
+    return values;
+}
+
+TEST(ConnectionString, BracesWhereOdbcGivesCharactersAMeaning) {
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {"/opt/tool/Quorvast.dsn", "FILEDSN=/opt/tool/Quorvast.dsn"},
+        {"C:\\Program Files\\Tool\\Quorvast.dsn", "FILEDSN=C:\\Program Files\\Tool\\Quorvast.dsn"},
+        {"C:\\Program Files (x86)\\Tool\\Quorvast.dsn",
+         "FILEDSN={C:\\Program Files (x86)\\Tool\\Quorvast.dsn}"},
+        {"/data/a;b/Quorvast.dsn", "FILEDSN={/data/a;b/Quorvast.dsn}"},
+        {"/data/{x}/Quorvast.dsn", "FILEDSN={/data/{x}}/Quorvast.dsn}"},
+        {"/data/x=1/Quorvast.dsn", "FILEDSN={/data/x=1/Quorvast.dsn}"},
+        {"/data/Grüße/Quorvast.dsn", "FILEDSN=/data/Grüße/Quorvast.dsn"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(odbc::fileDsnConnectionString(c.path), c.expected) << c.path;
+    }
+}
+
+TEST(Connection, ConnectsThroughDsnWhosePathNeedsBraces) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}));
+    TempDir dir("quorvast-(odd);{dir}");
+    const auto dsn = dir / "Quorvast.dsn";
+    demo::writeFileDsn(dsn, db.database());
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(dsn));
+    c.open();
+    EXPECT_TRUE(c.connected());
+    Slot s(c);
+    s.query.setSql("SELECT * FROM EVERVAL");
+    s.query.open();
+    EXPECT_EQ(readAll(s.query), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST(Connection, FailsWithoutDsnFileOrDatabase) {
+    FixtureDatabase db;
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.folder() / "missing.dsn"));
+    EXPECT_THROW(c.open(), odbc::Error);
+    EXPECT_FALSE(c.connected());
+
+    // A DSN that names a missing database: NoCreat makes it an error.
+    const auto dsn = db.folder() / "other.dsn";
+    demo::writeFileDsn(dsn, db.folder() / "no-such.db");
+    c.setFileDsn(text::pathToUtf8(dsn));
+    try {
+        c.open();
+        FAIL() << "connected to a missing database";
+    } catch (const odbc::Error& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    EXPECT_FALSE(c.connected());
+}
+
+TEST(Query, BufferedReadingAndRecordCount) {
+    FixtureDatabase db(
+        keyTable("T", {"a", "NULL", " b ", "Grüße 😀", "e", "f", "g", "h", "i", "j", "k", "l"}));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    EXPECT_EQ(s.query.recordCount(), 0u);
+    s.query.setSql("SELECT * FROM T");
+    s.query.open();
+    EXPECT_TRUE(c.connected()) << "opening a query connects";
+    EXPECT_TRUE(s.transaction.active());
+    EXPECT_EQ(s.query.recordCount(), odbc::Query::kPacketRows) << "a first packet";
+    EXPECT_EQ(s.query.fieldNames(), std::vector<std::string>{"ANLAGE1"});
+    EXPECT_EQ(s.query.fieldText("anlage1"), "a") << "names ignore letter case";
+    EXPECT_THROW(s.query.fieldText("BELNR"), odbc::Error);
+
+    const auto values = readAll(s.query);
+    ASSERT_EQ(values.size(), 12u);
+    EXPECT_EQ(values[1], "") << "NULL reads as empty text";
+    EXPECT_EQ(values[2], " b ") << "the layer does not trim";
+    EXPECT_EQ(values[3], "Grüße 😀");
+    EXPECT_EQ(s.query.recordCount(), 12u);
+    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "l") << "eof stays on the last row";
+
+    s.query.close();
+    EXPECT_EQ(s.query.recordCount(), 0u);
+}
+
+TEST(Query, EmptyResultAndLongValues) {
+    const std::string longValue(3000, 'x');
+    FixtureDatabase db("CREATE TABLE E (A TEXT);" + keyTable("L", {longValue + "ü", "short"}));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.query.setSql("SELECT * FROM E");
+    s.query.open();
+    EXPECT_TRUE(s.query.eof());
+    EXPECT_EQ(s.query.recordCount(), 0u);
+    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "");
+
+    s.query.setSql("SELECT * FROM L");
+    s.query.open();
+    EXPECT_EQ(s.query.fieldText(std::size_t{0}), longValue + "ü");
+}
+
+TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
+    std::vector<std::string> values;
+    for (int i = 0; i < 2500; ++i) {
+        values.push_back(i % 500 == 3 ? "NULL" : "v" + std::to_string(i));
+    }
+    values[1700] = std::string(3000, 'L') + "Ä";
+    FixtureDatabase db(keyTable("T", values));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.query.setSql("SELECT * FROM T");
+    s.query.open();
+    s.query.next();
+    s.query.first();
+    std::vector<std::string> seen;
+    s.query.readColumnToEnd(0, [&](std::string_view v) { seen.emplace_back(v); });
+    ASSERT_EQ(seen.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(seen[i], values[i] == "NULL" ? "" : values[i]) << "row " << i;
+    }
+    EXPECT_TRUE(s.query.eof());
+}
+
+TEST(Query, BlockReadingNeverHandsOnACutValue) {
+    FixtureDatabase db(keyTable(
+        "T", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "0123456789abcdefXYZ", "z"}));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.query.setSql("SELECT * FROM T");
+    s.query.open();
+    std::vector<std::string> seen;
+    odbc::Query::BlockRead narrow;
+    narrow.boundChars = 16;
+    try {
+        s.query.readColumnToEnd(
+            0, [&](std::string_view v) { seen.emplace_back(v); }, narrow);
+        // A driver that reads inside a block hands on the value whole.
+        ASSERT_EQ(seen.size(), 13u);
+        EXPECT_EQ(seen[11], "0123456789abcdefXYZ");
+    } catch (const odbc::Error& e) {
+        // The SQLite driver cannot (no SQL_GD_BLOCK): then the read fails.
+        EXPECT_NE(std::string(e.what()).find("longer than 16"), std::string::npos) << e.what();
+        for (const std::string& v : seen) {
+            EXPECT_LE(v.size(), 16u);
+            EXPECT_NE(v.substr(0, 5), "01234");
+        }
+    }
+}
+
+TEST(Transaction, WorkIsCommittedWhenTheConnectionCloses) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.query.setSql("INSERT INTO T VALUES (42)");
+    EXPECT_THROW(s.query.open(), odbc::Error) << "no result set to show";
+    EXPECT_FALSE(s.query.isOpen());
+    EXPECT_TRUE(s.transaction.active());
+    c.close();
+    EXPECT_FALSE(s.transaction.active());
+
+    odbc::Connection fresh;
+    fresh.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot t(fresh);
+    t.query.setSql("SELECT * FROM T");
+    t.query.open();
+    EXPECT_EQ(readAll(t.query), std::vector<std::string>{"42"});
+}
+
+TEST(Transaction, RollbackEndActionDropsTheWork) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.transaction.setEndAction(odbc::Transaction::EndAction::Rollback);
+    s.query.setSql("INSERT INTO T VALUES (1)");
+    EXPECT_THROW(s.query.open(), odbc::Error);
+    c.close();
+    s.query.setSql("SELECT COUNT(*) FROM T");
+    s.query.open();  // reconnects through the same DSN
+    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "0");
+}
+
+TEST(Query, DropOfMissingTableFailsWithoutHarmingTheConnection) {
+    FixtureDatabase db(keyTable("T", {"1"}));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.query.setSql("DROP TABLE NO_SUCH_TABLE");
+    EXPECT_THROW(s.query.open(), odbc::Error);
+    EXPECT_TRUE(c.connected());
+    s.query.setSql("SELECT * FROM T");
+    s.query.open();
+    EXPECT_EQ(readAll(s.query), std::vector<std::string>{"1"});
+}
+
+TEST(Query, RepeatedFieldNamesAreMadeUnique) {
+    FixtureDatabase db("CREATE TABLE A (K TEXT, V TEXT); INSERT INTO A VALUES ('1','x');");
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.query.setSql("SELECT A.K, A.*, * FROM A");
+    s.query.open();
+    EXPECT_EQ(s.query.fieldNames(), (std::vector<std::string>{"K", "K_1", "V", "K_2", "V_1"}));
+}
+
+TEST(PreparedStatement, TextParameterIsDataNotSql) {
+    FixtureDatabase db("CREATE TABLE T (A TEXT);");
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    Slot s(c);
+    s.transaction.start();
+    odbc::PreparedStatement insert;
+    insert.prepare(c, "INSERT INTO T (A) VALUES (?)");
+    insert.execute("1'); DROP TABLE T; --");
+    insert.execute("Grüße");
+    s.query.setSql("SELECT * FROM T");
+    s.query.open();
+    EXPECT_EQ(readAll(s.query), (std::vector<std::string>{"1'); DROP TABLE T; --", "Grüße"}));
+}
+
+}  // namespace

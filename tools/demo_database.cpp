@@ -1,0 +1,162 @@
+#include "demo_database.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+class Database {
+  public:
+    explicit Database(const std::filesystem::path& file) {
+        if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw std::runtime_error("cannot open " + file.string() + ": " + message);
+        }
+    }
+    ~Database() { sqlite3_close(db_); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw std::runtime_error(message + " in: " + sql.substr(0, 200));
+        }
+    }
+    sqlite3* handle() { return db_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class Insert {
+  public:
+    Insert(Database& db, const char* sql) {
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db.handle()));
+        }
+    }
+    ~Insert() { sqlite3_finalize(stmt_); }
+    Insert(const Insert&) = delete;
+    Insert& operator=(const Insert&) = delete;
+
+    void text(int index, const std::string& value, bool null = false) {
+        if (null) {
+            sqlite3_bind_null(stmt_, index);
+        } else {
+            sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+        }
+    }
+    void real(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+    void run() {
+        if (sqlite3_step(stmt_) != SQLITE_DONE) {
+            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+        }
+        sqlite3_reset(stmt_);
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string installation(std::uint64_t id) {
+    return std::to_string(4'000'000'000ULL + id);
+}
+
+std::string date(std::mt19937_64& rng) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 2015 + int(rng() % 10), 1 + int(rng() % 12),
+                  1 + int(rng() % 28));
+    return buf;
+}
+
+}  // namespace
+
+void executeSql(const std::filesystem::path& file, const std::string& sql) {
+    Database db(file);
+    db.exec(sql);
+}
+
+void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size) {
+    std::filesystem::remove(file);
+    Database db(file);
+    db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+    db.exec(
+        "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
+        "KUNDE TEXT);"
+        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OPERAND TEXT, AB TEXT, BIS TEXT, "
+        "WERT REAL);"
+        "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
+        "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ettifn;"
+        "CREATE VIEW EVERALL AS SELECT ANLAGE AS ANLAGE1, VERTRAG, EINZDAT, AUSZDAT, KUNDE "
+        "FROM Ever;");
+
+    std::mt19937_64 rng(size.seed);
+    // A pool of installations a little smaller than EVER, so some repeat.
+    const std::uint64_t pool = size.everRows - size.everRows / 10 + 1;
+    auto missingFromEttifn = [](std::uint64_t id) { return id % 20 == 7; };
+    auto decorate = [&rng](std::string value) {
+        const auto r = rng() % 1000;
+        if (r < 10) {
+            return " " + value + " ";  // blanks around the value
+        }
+        return value;
+    };
+
+    Insert ever(db, "INSERT INTO Ever VALUES (?,?,?,?,?)");
+    for (std::uint64_t i = 0; i < size.everRows; ++i) {
+        const std::uint64_t id = rng() % pool;
+        ever.text(1, decorate(installation(id)), rng() % 5000 == 0);
+        ever.text(2, std::to_string(3'000'000'000ULL + i));
+        ever.text(3, date(rng));
+        ever.text(4, rng() % 4 == 0 ? date(rng) : std::string("9999-12-31"));
+        ever.text(5, "K" + std::to_string(100'000 + rng() % 900'000));
+        ever.run();
+    }
+
+    Insert ettifn(db, "INSERT INTO Ettifn VALUES (?,?,?,?,?,?)");
+    static const char* const kOperands[] = {"QUANT01", "LEIST01", "ZAEHL02", "TARIF03"};
+    for (std::uint64_t i = 0; i < size.ettifnRows; ++i) {
+        // Every installation once, then random repeats and a few that EVER lacks.
+        std::uint64_t id = i < pool ? i : rng() % (pool + pool / 50);
+        if (missingFromEttifn(id)) {
+            ++id;
+        }
+        ettifn.text(1, decorate(installation(id)), rng() % 5000 == 0);
+        const bool noBelnr = rng() % 50 == 0;
+        ettifn.text(2, std::to_string(7'000'000'000ULL + i), noBelnr);
+        ettifn.text(3, kOperands[rng() % 4]);
+        ettifn.text(4, date(rng));
+        ettifn.text(5, "9999-12-31");
+        ettifn.real(6, double(rng() % 100'000) / 100.0);
+        ettifn.run();
+    }
+    db.exec("COMMIT;");
+}
+
+std::string sqliteOdbcDriver() {
+    return QUORVAST_SQLITE_ODBC_DRIVER;
+}
+
+void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database,
+                  bool stepApi) {
+    std::ofstream out(dsn, std::ios::binary | std::ios::trunc);
+    out << "[ODBC]\n"
+        << "DRIVER=" << sqliteOdbcDriver() << "\n"
+        << "Database=" << database.string() << "\n"
+        << "NoCreat=1\n"
+        << "StepAPI=" << (stepApi ? 1 : 0) << "\n";
+    if (!out) {
+        throw std::runtime_error("cannot write " + dsn.string());
+    }
+}
+
+}  // namespace demo
