@@ -20,4 +20,10 @@ class Error : public std::runtime_error {
     long nativeCode_;
 };
 
+// A statement that ran but has no result to show (DROP, CREATE, INSERT).
+class NoResultSet : public Error {
+  public:
+    NoResultSet() : Error("", 0, "the statement returned no result set") {}
+};
+
 }  // namespace odbc

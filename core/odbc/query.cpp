@@ -83,7 +83,7 @@ void Query::open() {
     }
     if (fieldNames_.empty()) {
         close();
-        throw Error("", 0, "the statement returned no result set");
+        throw NoResultSet();
     }
     allFetched_ = false;
     eof_ = false;

@@ -37,8 +37,8 @@ class Query {
 
     // Connects and starts the transaction if needed, executes the statement and
     // moves to the first row. A statement without a result (DROP, CREATE,
-    // INSERT) is executed all the same; then open() throws and the query stays
-    // closed. Opening an open query does nothing.
+    // INSERT) is executed all the same; then open() throws NoResultSet and the
+    // query stays closed. Opening an open query does nothing.
     void open();
     void close();
     bool isOpen() const { return stmt_ != nullptr; }

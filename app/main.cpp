@@ -1,0 +1,50 @@
+// The program: the application object, then Form1, Form2 and Form3, then the
+// event loop, which shows Form1 and runs until a handler asks for the end.
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+#include "tform1.h"
+#include "tviewer.h"
+
+namespace {
+
+std::string executableDirectory() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
+           QDir::separator().toLatin1();
+}
+
+std::string outputFolder() {
+#ifdef _WIN32
+    return "c:\\temp\\";
+#else
+    return "/tmp/";
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Only the program's own end request ends it, not a closed window.
+    app.setQuitOnLastWindowClosed(false);
+
+    TForm1 form1({executableDirectory(), outputFolder()});
+    TViewer form2(form2Settings(), form1.DataSource3, outputFolder(), &form1);
+    TViewer form3(form3Settings(), form1.DataSource3, outputFolder(), &form1);
+    form1.setViewers(&form2, &form3);
+    QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);
+
+    // Shown from inside the loop, so an end request made while the window is
+    // first shown takes effect.
+    QTimer::singleShot(0, &form1, [&form1] {
+        const QRect desktop = form1.screen()->availableGeometry();
+        form1.move(desktop.center() - form1.rect().center());
+        form1.show();
+    });
+    return app.exec();
+}

@@ -1,0 +1,42 @@
+#include "result_grid_model.h"
+
+ResultGridModel::ResultGridModel(const check::ResultGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), shownRows_(grid.rowCount()) {}
+
+int ResultGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shownRows_;
+}
+
+int ResultGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : grid_.columnCount();
+}
+
+QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    return QString::fromStdString(grid_.cell(index.row(), index.column()));
+}
+
+Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ResultGridModel::publish() {
+    if (grid_.rowCount() > shownRows_) {
+        beginInsertRows({}, shownRows_, grid_.rowCount() - 1);
+        shownRows_ = grid_.rowCount();
+        endInsertRows();
+    }
+    const int listed = grid_.diffCount();
+    if (listed > shownListed_) {
+        emit dataChanged(index(shownListed_ + 1, 0), index(listed, 1));
+        shownListed_ = listed;
+    }
+}
+
+void ResultGridModel::publishAll() {
+    publish();
+    shownListed_ = grid_.diffCount();
+    emit dataChanged(index(0, 0), index(shownRows_ - 1, grid_.columnCount() - 1));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The result grid's cells for the view, read from the run's ResultGrid; no
+// item per cell, so millions of rows show at once. The run changes the grid
+// and calls publish() whenever the view should catch up.
+
+#include <QAbstractTableModel>
+
+#include "check/result_grid.h"
+
+class ResultGridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit ResultGridModel(const check::ResultGrid& grid, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Tells the view about the rows added and the cells changed since the
+    // last call.
+    void publish();
+    // Every cell may have changed (a new run emptied column 0).
+    void publishAll();
+
+  private:
+    const check::ResultGrid& grid_;
+    int shownRows_;
+    int shownListed_ = 0;
+};

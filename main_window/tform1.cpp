@@ -1,0 +1,241 @@
+// The main window: layout, start-up, quitting and the shared conventions.
+
+#include "tform1.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <exception>
+
+#include "dialogs.h"
+#include "guarded.h"
+#include "result_grid_model.h"
+#include "text/date_time_text.h"
+#include "text/text_file.h"
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, int left, int top,
+                        int width) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(left, top, width, 25);
+    if (hint) {
+        button->setToolTip(QString::fromUtf8(hint));
+    }
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* caption, int left, int top) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->move(left, top);
+    label->adjustSize();  // labels size themselves to their text
+    return label;
+}
+
+void setTextColour(QLabel* label, Qt::GlobalColor colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+TForm1::TForm1(Form1Setup setup, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      setup_(std::move(setup)) {
+    setWindowTitle(QStringLiteral("MS Access -Check  ETTIFN.ANLAGE"));
+    ui::useDesignFont(this);
+    setFixedSize(289, 406);
+    createControls();
+
+    for (int slot = 1; slot <= 3; ++slot) {
+        transaction(slot).setDatabase(&ODBCConnection1);
+        query(slot).setDatabase(&ODBCConnection1);
+        query(slot).setTransaction(&transaction(slot));
+        dataSource(slot).setDataSet(&query(slot));
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    ButtonQuit = makeButton(this, "Quit", nullptr, 205, 376, 75);
+
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setGeometry(88, 88, 192, 272);
+    gridModel_ = new ResultGridModel(grid_, this);
+    StringGrid1->setModel(gridModel_);
+    StringGrid1->horizontalHeader()->hide();  // no fixed rows or columns:
+    StringGrid1->verticalHeader()->hide();    // row 0 scrolls with the others
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(78);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    ButtonCheck = makeButton(this, "Check", "Start Checking Data", 8, 88, 75);
+
+    LabelWait = makeLabel(this, "Please, wait a Moment...", 8, 376);
+    QFont bold = LabelWait->font();
+    bold.setBold(true);
+    LabelWait->setFont(bold);
+    setTextColour(LabelWait, Qt::red);
+    LabelWait->adjustSize();
+
+    ButtonDown1 = makeButton(this, "Down", "Download List ANLAGEN", 152, 376, 40);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(-8, 368, 396, 2);
+    Panel1->setFrameShape(QFrame::HLine);
+    Panel1->setFrameShadow(QFrame::Sunken);
+
+    Label1 = makeLabel(this, "Diff of Table EVER to Table ETTIFN", 88, 64);
+    LabelStartL = makeLabel(this, "Start:", 8, 8);
+    LabelStopL = makeLabel(this, "Stop:", 8, 32);
+    LabelStart = makeLabel(this, "LabelStart", 49, 8);
+    LabelStop = makeLabel(this, "LabelStop", 48, 32);
+    LabelVS1 = makeLabel(this, "LabelVS1", 11, 291);
+    LabelVS2 = makeLabel(this, "LabelVS2", 11, 312);
+    setTextColour(LabelVS1, Qt::gray);
+    setTextColour(LabelVS2, Qt::gray);
+
+    ButtonSol1 = makeButton(this, "Target", "Show Target Data", 232, 8, 48);
+    ButtonRAW = makeButton(this, "ETTIFN", "ETTIFN without BELNR", 232, 36, 48);
+
+    setTabOrder(ButtonQuit, StringGrid1);
+    setTabOrder(StringGrid1, ButtonCheck);
+    setTabOrder(ButtonCheck, ButtonDown1);
+    setTabOrder(ButtonDown1, ButtonSol1);
+    setTabOrder(ButtonSol1, ButtonRAW);
+
+    connect(ButtonQuit, &QPushButton::clicked, this,
+            [this] { runHandler(&TForm1::ButtonQuitClick); });
+    connect(ButtonCheck, &QPushButton::clicked, this,
+            [this] { runHandler(&TForm1::ButtonCheckClick); });
+    connect(ButtonDown1, &QPushButton::clicked, this,
+            [this] { runHandler(&TForm1::ButtonDown1Click); });
+    connect(ButtonSol1, &QPushButton::clicked, this,
+            [this] { runHandler(&TForm1::ButtonSol1Click); });
+    connect(ButtonRAW, &QPushButton::clicked, this,
+            [this] { runHandler(&TForm1::ButtonRAWClick); });
+}
+
+void TForm1::setViewers(QDialog* form2, QDialog* form3) {
+    form2_ = form2;
+    form3_ = form3;
+}
+
+std::filesystem::path TForm1::outputFile(std::string_view name) const {
+    return text::pathFromUtf8(setup_.outputFolder + std::string(name));
+}
+
+void TForm1::runHandler(void (TForm1::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        // What no guarded block catches ends the handler here, with its text.
+        message(QString::fromUtf8(e.what()));
+    }
+    if (quitRequested_ && !endAnnounced_) {
+        endAnnounced_ = true;
+        emit programEndRequested();
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !formShown_) {
+        formShown_ = true;
+        runHandler(&TForm1::FormShow);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Only the program's end closes this window; the system's close keystroke
+    // asks the same question as "Quit", and only when "Quit" could be pressed.
+    if (endAnnounced_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (ButtonQuit->isEnabled()) {
+        runHandler(&TForm1::ButtonQuitClick);
+    }
+}
+
+void TForm1::message(const QString& text) {
+    ui::showMessage(this, text);
+}
+
+void TForm1::showWait(bool visible) {
+    ui::setVisibleAtOnce(LabelWait, visible);
+}
+
+void TForm1::LockButtons() {
+    for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonDown1, ButtonSol1, ButtonRAW}) {
+        ui::setEnabledAtOnce(b, false);
+    }
+}
+
+void TForm1::FormShow() {
+    LabelWait->setVisible(false);
+    for (QLabel* label : {LabelStart, LabelStop, LabelVS1, LabelVS2}) {
+        label->clear();
+    }
+    // The headings of row 0 come from the grid itself.
+    text::applyStartupFormats();
+    dbAccessOk_ = false;
+    for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonDown1, ButtonSol1, ButtonRAW}) {
+        b->setEnabled(false);
+    }
+    startStamp_.clear();
+    stopStamp_.clear();
+    everCount_ = 1;
+    ettifnCount_ = 1;
+
+    DBexists();
+    if (!dbAccessOk_) {
+        CloseDatabase();
+        message(QStringLiteral("Database Access was not successful!"));
+        QuitProgram();
+    } else {
+        message(QStringLiteral("Database Access was successful! After OK, please, wait a moment, "
+                               "the program will show a reaction. Have a look to ") +
+                QString::fromStdString(setup_.outputFolder) +
+                QStringLiteral(" after processing..."));
+        ui::guarded([this] { SQLQuery1.open(); });
+        ui::guarded([this] { BindQuery(2, "SELECT * FROM ETTIFNVAL"); });
+        ui::guarded([this] { SQLQuery2.open(); });
+    }
+    ui::setEnabledAtOnce(ButtonQuit, true);
+    ui::setEnabledAtOnce(ButtonCheck, true);
+    A5000leer();
+}
+
+void TForm1::A5000leer() {
+    // The lists hold no fixed number of slots: emptied, they hold nothing.
+    everList_.release();
+    ettifnList_.release();
+    message(QStringLiteral("Data were initialized!"));
+}
+
+void TForm1::ButtonQuitClick() {
+    if (ui::confirm(this, QStringLiteral("Quit:"), QStringLiteral("Do you want to quit?"))) {
+        CloseDatabase();
+        QuitProgram();
+    }
+    for (QPushButton* b : {ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1, ButtonRAW}) {
+        b->setEnabled(true);
+    }
+    for (QPushButton* b : {ButtonRAW, ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1}) {
+        ui::repaintAtOnce(b);
+    }
+}

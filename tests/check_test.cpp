@@ -1,0 +1,101 @@
+// Reading the two views and comparing them, through the real driver.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/comparison.h"
+#include "check/key_reader.h"
+#include "fixture_database.h"
+#include "odbc/connection.h"
+#include "odbc/error.h"
+#include "odbc/query.h"
+#include "text/text_file.h"
+
+using testing_support::FixtureDatabase;
+using testing_support::keyTable;
+
+namespace {
+
+struct Outcome {
+    std::vector<std::string> listed;
+    std::size_t everCount = 0;
+    std::size_t ettifnCount = 0;
+};
+
+text::TextList readView(odbc::Connection& c, const std::string& view) {
+    odbc::Query q;
+    q.setDatabase(&c);
+    q.setSql("SELECT * FROM " + view);
+    q.open();
+    text::TextList keys;
+    check::readKeys(q, keys);
+    return keys;
+}
+
+Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::string>& ettifn) {
+    FixtureDatabase db(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", ettifn));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    const text::TextList e = readView(c, "EVERVAL");
+    const text::TextList t = readView(c, "ETTIFNVAL");
+    Outcome out;
+    out.everCount = check::countNonEmpty(e);
+    out.ettifnCount = check::countNonEmpty(t);
+    check::findMissing(e, t, [&](std::size_t i) { out.listed.emplace_back(e[i]); });
+    return out;
+}
+
+using Keys = std::vector<std::string>;
+
+TEST(Check, ComparesTrimmedTextsExactly) {
+    const struct {
+        const char* name;
+        Keys ever, ettifn, listed;
+    } cases[] = {
+        {"blanks around a value are trimmed", {" 4711 "}, {"4711", "x"}, {}},
+        {"leading zero counts", {"04711"}, {"4711", "x"}, {"04711"}},
+        {"letter case counts", {"abc"}, {"ABC", "x"}, {"abc"}},
+        {"three times missing, three rows", {"9", "1", "9", "9"}, {"1", "x"}, {"9", "9", "9"}},
+        {"EVER order kept", {"c", "a", "b"}, {"x", "y"}, {"c", "a", "b"}},
+        {"non-ASCII keys", {"Grüße", "Größe"}, {"Größe", "x"}, {"Grüße"}},
+        {"repeats in ETTIFN", {"1", "2"}, {"2", "2", "2"}, {"1"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runCheck(c.ever, c.ettifn).listed, c.listed) << c.name;
+    }
+}
+
+TEST(Check, EmptyEntriesAreNoInstallations) {
+    // A NULL in the middle must neither be listed nor cut the last entry off.
+    const Outcome out = runCheck({"1", "NULL", "  ", "2", "3"}, {"1", "NULL", "2", "\t"});
+    EXPECT_EQ(out.listed, Keys{"3"});
+    EXPECT_EQ(out.everCount, 3u);
+    EXPECT_EQ(out.ettifnCount, 2u);
+}
+
+TEST(Check, ViewWithoutTheKeyColumnIsAnError) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1"}, "OTHER"));
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    EXPECT_THROW(readView(c, "EVERVAL"), odbc::Error);
+}
+
+TEST(Check, ReadsEveryRowOfALargeView) {
+    Keys ever;
+    Keys ettifn;
+    for (int i = 0; i < 30000; ++i) {
+        ever.push_back(std::to_string(i));
+        if (i % 1000 != 999) {
+            ettifn.push_back(std::to_string(i));
+        }
+    }
+    const Outcome out = runCheck(ever, ettifn);
+    EXPECT_EQ(out.everCount, 30000u);
+    ASSERT_EQ(out.listed.size(), 30u);
+    EXPECT_EQ(out.listed.front(), "999");
+    EXPECT_EQ(out.listed.back(), "29999");
+}
+
+}  // namespace

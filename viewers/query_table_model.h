@@ -1,0 +1,39 @@
+#pragma once
+// The rows of the query a data source is fed from, for a read-only grid:
+// one column per field, titled with the field's name, rows fetched from the
+// query as the view scrolls down. A row indicator marks the current row.
+
+#include <QAbstractTableModel>
+
+namespace odbc {
+class DataSource;
+class Query;
+}  // namespace odbc
+
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit QueryTableModel(const odbc::DataSource& source, QObject* parent = nullptr);
+
+    // Shows what the data source's query holds now, or nothing when it is
+    // closed. The model never reads a query it has let go of.
+    void attach();
+    void detach();
+    odbc::Query* query() const { return query_; }
+
+    void setCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+  private:
+    const odbc::DataSource& source_;
+    odbc::Query* query_ = nullptr;
+    int shownRows_ = 0;
+    int currentRow_ = -1;
+};

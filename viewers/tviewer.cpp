@@ -1,0 +1,253 @@
+#include "tviewer.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTableView>
+#include <vector>
+
+#include "dialogs.h"
+#include "guarded.h"
+#include "odbc/data_source.h"
+#include "odbc/error.h"
+#include "odbc/query.h"
+#include "query_table_model.h"
+#include "text/semicolon_export.h"
+#include "text/text_file.h"
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* caption, int left) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(left, 416, 75, 25);
+    return button;
+}
+
+}  // namespace
+
+TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
+                 std::string outputFolder, QWidget* parent)
+    : QDialog(parent), settings_(std::move(settings)), outputFolder_(std::move(outputFolder)) {
+    setWindowTitle(settings_.caption);
+    ui::useDesignFont(this);
+    if (settings_.fixedDialogFrame) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setFixedSize(settings_.clientSize);
+    } else {
+        setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowCloseButtonHint);
+        resize(settings_.clientSize);
+    }
+
+    ButtonClose = makeButton(this, "Close", 873);
+    ButtonExc1 = makeButton(this, "TXT-Transfer", 720);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setGeometry(8, 8, 940, 392);
+    model_ = new QueryTableModel(dataSource3, this);
+    DBGrid1->setModel(model_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->setTabKeyNavigation(true);
+    DBGrid1->setBackgroundRole(QPalette::Base);
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->verticalHeader()->setMinimumWidth(12);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { model_->setCurrentRow(current.row()); });
+
+    LabelWait = new QLabel(QStringLiteral("Please, wait a Moment..."), this);
+    LabelWait->move(8, 424);
+    QFont bold = LabelWait->font();
+    bold.setBold(true);
+    LabelWait->setFont(bold);
+    QPalette red = LabelWait->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    LabelWait->setPalette(red);
+    LabelWait->adjustSize();
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 408, 1016, 2);
+    Panel1->setFrameShape(QFrame::HLine);
+    Panel1->setFrameShadow(QFrame::Sunken);
+
+    auto control = [this](ViewerSettings::Control c) -> QWidget* {
+        switch (c) {
+            case ViewerSettings::Control::ButtonClose:
+                return ButtonClose;
+            case ViewerSettings::Control::DBGrid1:
+                return DBGrid1;
+            case ViewerSettings::Control::Panel1:
+                return Panel1;
+            case ViewerSettings::Control::ButtonExc1:
+                return ButtonExc1;
+        }
+        return nullptr;
+    };
+    for (std::size_t i = 0; i + 1 < settings_.tabOrder.size(); ++i) {
+        setTabOrder(control(settings_.tabOrder[i]), control(settings_.tabOrder[i + 1]));
+    }
+
+    connect(ButtonClose, &QPushButton::clicked, this, &TViewer::ButtonCloseClick);
+    connect(ButtonExc1, &QPushButton::clicked, this, &TViewer::ButtonExc1Click);
+}
+
+std::filesystem::path TViewer::exportFile() const {
+    return text::pathFromUtf8(outputFolder_ + settings_.exportFileName);
+}
+
+void TViewer::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        if (settings_.centredOnDesktop) {
+            const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+            move(desktop.center() - rect().center());
+        } else {
+            move(settings_.designedPlace);
+        }
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TViewer::done(int result) {
+    // The caller closes the query after the showing; let go of it first.
+    model_->detach();
+    QDialog::done(result);
+}
+
+void TViewer::FormShow() {
+    model_->attach();
+    ButtonClose->setEnabled(true);
+    ButtonExc1->setEnabled(false);
+    LabelWait->setVisible(false);
+    ui::guarded([this] { FitGrid(DBGrid1); });
+    if (model_->query() && model_->query()->recordCount() >= 1) {
+        ui::setEnabledAtOnce(ButtonExc1, true);
+    }
+}
+
+void TViewer::FitGrid(QTableView* grid) {
+    auto* model = qobject_cast<QueryTableModel*>(grid->model());
+    odbc::Query* data = model ? model->query() : nullptr;
+    if (!data) {
+        // No open data set: the grid has no columns to fit.
+        return;
+    }
+    const std::size_t bookmark = data->currentRow();
+    const QFontMetrics metrics(grid->font());
+    const int columns = model->columnCount();
+    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+    std::vector<std::size_t> fields;
+    for (int c = 0; c < columns; ++c) {
+        const std::string& name = data->fieldNames()[static_cast<std::size_t>(c)];
+        const int field = data->fieldIndex(name);
+        if (field < 0) {
+            throw odbc::Error("", 0, "Field not found : \"" + name + "\"");
+        }
+        fields.push_back(static_cast<std::size_t>(field));
+    }
+    // The walk runs on the query itself; the grid hears of it only at the end.
+    for (data->first(); !data->eof(); data->next()) {
+        for (int c = 0; c < columns; ++c) {
+            const std::string_view v = data->fieldText(fields[static_cast<std::size_t>(c)]);
+            if (v.empty()) {
+                continue;
+            }
+            const int w = metrics.horizontalAdvance(
+                QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())));
+            int& widest = widths[static_cast<std::size_t>(c)];
+            widest = std::max(widest, w);
+        }
+    }
+    data->setCurrentRow(bookmark);
+    model->attach();
+    for (int c = 0; c < columns; ++c) {
+        grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)] + 20);
+    }
+}
+
+void TViewer::ButtonCloseClick() {
+    ui::setEnabledAtOnce(ButtonClose, false);
+    reject();
+}
+
+void TViewer::message(const QString& text) {
+    ui::showMessage(this, text);
+}
+
+void TViewer::ButtonExc1Click() {
+    ui::setVisibleAtOnce(LabelWait, true);
+    ui::setEnabledAtOnce(ButtonClose, false);
+    ui::setEnabledAtOnce(ButtonExc1, false);
+
+    std::vector<std::string> lines;
+    odbc::Query* data = model_->query();
+    bool written = false;
+    if (data) {
+        data->fetchAll();  // every row of the result, whatever is in view
+        const QHeaderView* header = DBGrid1->horizontalHeader();
+        const int n = model_->columnCount();
+        // Names and values both follow the grid's current order of columns.
+        std::vector<std::size_t> order;
+        std::string line;
+        for (int visual = 0; visual < n; ++visual) {
+            order.push_back(static_cast<std::size_t>(header->logicalIndex(visual)));
+            text::appendExportField(line, data->fieldNames()[order.back()]);
+        }
+        lines.push_back(std::move(line));
+        const std::size_t r = data->recordCount();
+        data->first();
+        for (std::size_t row = 0; row < r; ++row) {
+            line.clear();
+            for (std::size_t field : order) {
+                text::appendExportField(line, data->fieldText(field));
+            }
+            lines.push_back(line);
+            data->next();
+        }
+        model_->setCurrentRow(static_cast<int>(r) - 1);
+        written = ui::guarded([&] { text::writeLines(exportFile(), lines); });
+    }
+    lines.clear();
+
+    ui::setVisibleAtOnce(LabelWait, false);
+    if (written) {
+        message(QStringLiteral("Data-Download successful. Have a look to ") +
+                QString::fromStdString(text::pathToUtf8(exportFile())) + QStringLiteral("  ."));
+    } else {
+        message(QStringLiteral("Data-Download not successful."));
+    }
+    ui::setEnabledAtOnce(ButtonClose, true);
+}
+
+ViewerSettings form2Settings() {
+    using C = ViewerSettings::Control;
+    ViewerSettings s;
+    s.caption = QStringLiteral("Show Target Data");
+    s.fixedDialogFrame = true;
+    s.centredOnDesktop = true;
+    s.clientSize = QSize(956, 446);
+    s.tabOrder = {C::ButtonClose, C::DBGrid1, C::Panel1, C::ButtonExc1};
+    s.exportFileName = "targetdata_anl1.txt";
+    return s;
+}
+
+ViewerSettings form3Settings() {
+    using C = ViewerSettings::Control;
+    ViewerSettings s;
+    s.caption = QStringLiteral("Show RAW Ettifn without BELNR");
+    s.designedPlace = QPoint(559, 221);
+    s.clientSize = QSize(958, 448);
+    s.tabOrder = {C::Panel1, C::ButtonClose, C::ButtonExc1, C::DBGrid1};
+    s.exportFileName = "ettifn_withoutbelnr1.txt";
+    return s;
+}
