@@ -1,5 +1,7 @@
-// make_demo_db DATABASE [EVER_ROWS ETTIFN_ROWS] [--dsn FILE]
-// Creates the demo database and, with --dsn, a file DSN that reaches it.
+// make_demo_db create DATABASE [EVER_ROWS ETTIFN_ROWS]
+//     Creates the demo database (default 100,000 EVER and 150,000 ETTIFN rows).
+// make_demo_db dsn DSN_FILE DATABASE
+//     Writes a file DSN that reaches DATABASE through the SQLite 3 ODBC driver.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,41 +11,42 @@
 
 #include "demo_database.h"
 
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: make_demo_db create DATABASE [EVER_ROWS ETTIFN_ROWS]\n"
+                 "       make_demo_db dsn DSN_FILE DATABASE\n");
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::filesystem::path database;
-    std::filesystem::path dsn;
-    demo::DemoSize size;
-    int positional = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--dsn" && i + 1 < argc) {
-            dsn = argv[++i];
-        } else if (positional == 0) {
-            database = arg;
-            ++positional;
-        } else if (positional == 1) {
-            size.everRows = std::strtoull(arg.c_str(), nullptr, 10);
-            ++positional;
-        } else if (positional == 2) {
-            size.ettifnRows = std::strtoull(arg.c_str(), nullptr, 10);
-            ++positional;
-        }
-    }
-    if (database.empty() || size.everRows == 0) {
-        std::fprintf(stderr, "usage: make_demo_db DATABASE [EVER_ROWS ETTIFN_ROWS] [--dsn FILE]\n");
-        return 2;
-    }
+    const std::string command = argc > 1 ? argv[1] : "";
     try {
-        demo::createDemoDatabase(database, size);
-        if (!dsn.empty()) {
-            demo::writeFileDsn(dsn, std::filesystem::absolute(database));
+        if (command == "create" && (argc == 3 || argc == 5)) {
+            demo::DemoSize size;
+            if (argc == 5) {
+                size.everRows = std::strtoull(argv[3], nullptr, 10);
+                size.ettifnRows = std::strtoull(argv[4], nullptr, 10);
+            }
+            if (size.everRows == 0) {
+                return usage();
+            }
+            demo::createDemoDatabase(argv[2], size);
+            std::printf("%s: %llu EVER rows, %llu ETTIFN rows\n", argv[2],
+                        static_cast<unsigned long long>(size.everRows),
+                        static_cast<unsigned long long>(size.ettifnRows));
+            return 0;
+        }
+        if (command == "dsn" && argc == 4) {
+            demo::writeFileDsn(argv[2], std::filesystem::absolute(argv[3]));
+            return 0;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_demo_db: %s\n", e.what());
         return 1;
     }
-    std::printf("%s: %llu EVER rows, %llu ETTIFN rows\n", database.string().c_str(),
-                static_cast<unsigned long long>(size.everRows),
-                static_cast<unsigned long long>(size.ettifnRows));
-    return 0;
+    return usage();
 }

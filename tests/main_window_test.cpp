@@ -1,0 +1,184 @@
+// The main window: start-up, quitting and the database steps, through the
+// real driver, on the offscreen platform.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "gui_fixture.h"
+#include "modal_script.h"
+#include "odbc/error.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kInitialized = "Data were initialized!";
+
+std::string successText(const std::filesystem::path& output) {
+    return "Database Access was successful! After OK, please, wait a moment, the program will "
+           "show a reaction. Have a look to " +
+           folderText(output) + " after processing...";
+}
+
+QString enabledButtons(const TForm1& f) {
+    QString s;
+    const std::pair<QPushButton*, const char*> buttons[] = {{f.ButtonQuit, "Quit "},
+                                                            {f.ButtonCheck, "Check "},
+                                                            {f.ButtonDown1, "Down "},
+                                                            {f.ButtonSol1, "Target "},
+                                                            {f.ButtonRAW, "ETTIFN "}};
+    for (const auto& [button, name] : buttons) {
+        if (button->isEnabled()) {
+            s += name;
+        }
+    }
+    return s.trimmed();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpSucceeds() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok();
+        p.form1.show();
+        QCOMPARE(script.texts(), (std::vector<std::string>{successText(out.path()), kInitialized}));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(p.form1.DbAccessOk());
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
+        QVERIFY(p.form1.SQLQuery1.isOpen());
+        QVERIFY(p.form1.SQLQuery2.isOpen());
+        QVERIFY(!p.form1.SQLQuery3.isOpen());
+        QVERIFY(p.form1.ODBCConnection1.connected());
+        QVERIFY(p.form1.SQLTransaction1.active() && p.form1.SQLTransaction2.active());
+        QVERIFY(!p.form1.LabelWait->isVisible());
+        QVERIFY(p.form1.LabelStart->text().isEmpty() && p.form1.LabelVS1->text().isEmpty());
+        QCOMPARE(p.form1.Grid().cell(0, 0), std::string("NR"));
+        QCOMPARE(p.form1.Grid().cell(0, 1), std::string("ANLAGE"));
+        QCOMPARE(p.ended.count(), 0);
+    }
+
+    void startUpFails_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("removeDsn");
+        QTest::addColumn<bool>("removeDatabase");
+        QTest::newRow("no DSN file") << QString() << true << false;
+        QTest::newRow("DSN names a missing database") << QString() << false << true;
+        QTest::newRow("no EVERVAL") << QString::fromStdString(keyTable("ETTIFNVAL", {"1"}))
+                                    << false << false;
+    }
+    void startUpFails() {
+        QFETCH(QString, sql);
+        QFETCH(bool, removeDsn);
+        QFETCH(bool, removeDatabase);
+        FixtureDatabase db(sql.toStdString());
+        if (removeDsn) {
+            std::filesystem::remove(db.dsn());
+        }
+        if (removeDatabase) {
+            std::filesystem::remove(db.database());
+        }
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok();
+        p.form1.show();
+        QCOMPARE(script.texts(), (std::vector<std::string>{"Database Access was not successful!",
+                                                           kInitialized}));
+        QVERIFY(!p.form1.DbAccessOk());
+        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QCOMPARE(p.ended.count(), 1);
+        QVERIFY(!std::filesystem::exists(db.database()) == removeDatabase);
+    }
+
+    void startUpWithoutEttifnViewLeavesQueryTwoClosed() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}));
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok();
+        p.form1.show();
+        QCOMPARE(script.texts().front(), successText(out.path()));
+        QVERIFY(p.form1.SQLQuery1.isOpen());
+        QVERIFY(!p.form1.SQLQuery2.isOpen());
+        QCOMPARE(p.form1.SQLQuery2.recordCount(), std::size_t{0});
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
+    }
+
+    void quitAnsweredNoEnablesAllFiveAndYesEndsTheProgram() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok().no();
+        p.form1.show();
+        p.form1.ButtonQuit->click();
+        QCOMPARE(script.captions().back(), std::string("Quit:"));
+        QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
+        QCOMPARE(p.ended.count(), 0);
+        QVERIFY(p.form1.SQLQuery1.isOpen());
+
+        script.yes();
+        p.form1.ButtonQuit->click();
+        QCOMPARE(p.ended.count(), 1);
+        QVERIFY(!p.form1.SQLQuery1.isOpen() && !p.form1.SQLQuery2.isOpen());
+        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void closeKeystrokeAsksLikeQuit() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok().no();
+        p.form1.show();
+        QVERIFY(!p.form1.close());
+        QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
+        QVERIFY(p.form1.isVisible());
+        QCOMPARE(p.ended.count(), 0);
+        script.yes();
+        p.form1.close();
+        QCOMPARE(p.ended.count(), 1);
+    }
+
+    void closeDatabaseThenImplicitReconnect() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}) +
+                           "CREATE TABLE W (A INT);");
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok();
+        p.form1.show();
+        p.form1.CloseDatabase();
+        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(!p.form1.SQLTransaction1.active());
+
+        // Work through a bound query is committed by the next CloseDatabase.
+        bool failed = false;
+        try {
+            p.form1.BindQuery(3, "INSERT INTO W VALUES (7)");
+        } catch (const odbc::Error&) {
+            failed = true;  // no result set to show, but the insert ran
+        }
+        QVERIFY(failed);
+        QVERIFY(p.form1.ODBCConnection1.connected());
+        QCOMPARE(p.form1.ODBCConnection1.fileDsn(), text::pathToUtf8(db.dsn()));
+        p.form1.CloseDatabase();
+
+        p.form1.BindQuery(3, "SELECT * FROM W");
+        QCOMPARE(p.form1.SQLQuery3.fieldText("A"), std::string_view("7"));
+        p.form1.CloseDatabase();
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,43 @@
+#pragma once
+// The main window over a fixture database, with its own output folder, and
+// the two viewers as the program creates them.
+
+#include <QSignalSpy>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "fixture_database.h"
+#include "tform1.h"
+#include "text/text_file.h"
+#include "tviewer.h"
+
+namespace testing_support {
+
+inline std::string folderText(const std::filesystem::path& p) {
+    return text::pathToUtf8(p) + "/";
+}
+
+inline std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Program {
+    // `dsnFolder` holds Quorvast.dsn (or not); `output` is the output folder.
+    Program(const std::filesystem::path& dsnFolder, const std::filesystem::path& output)
+        : form1({folderText(dsnFolder), folderText(output)}),
+          form2(form2Settings(), form1.DataSource3, folderText(output), &form1),
+          form3(form3Settings(), form1.DataSource3, folderText(output), &form1),
+          ended(&form1, &TForm1::programEndRequested) {
+        form1.setViewers(&form2, &form3);
+    }
+
+    TForm1 form1;
+    TViewer form2;
+    TViewer form3;
+    QSignalSpy ended;
+};
+
+}  // namespace testing_support

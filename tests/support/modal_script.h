@@ -1,0 +1,96 @@
+#pragma once
+// Answers the modal boxes and windows a handler opens, in the order given,
+// and records what each box said. A modal widget that no step expects is
+// recorded as unexpected and closed, so a test fails instead of hanging.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget* modal)>;
+
+    ModalScript() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+
+    // Presses a button of a message box.
+    ModalScript& press(QMessageBox::StandardButton button) {
+        steps_.push_back([this, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                unexpected_.push_back("expected a message box");
+                close(modal);
+                return;
+            }
+            texts_.push_back(box->text().toStdString());
+            captions_.push_back(box->windowTitle().toStdString());
+            box->button(button)->click();
+        });
+        return *this;
+    }
+    ModalScript& ok() { return press(QMessageBox::Ok); }
+    ModalScript& yes() { return press(QMessageBox::Yes); }
+    ModalScript& no() { return press(QMessageBox::No); }
+
+    // Runs any step on the modal widget (a viewer window, say).
+    ModalScript& then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+
+    const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<std::string>& captions() const { return captions_; }
+    const std::vector<std::string>& unexpected() const { return unexpected_; }
+    bool done() const { return steps_.empty(); }
+
+private:
+    static void close(QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    }
+
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled_ || busy_) {
+            return;
+        }
+        handled_ = modal;
+        busy_ = true;
+        if (steps_.empty()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            unexpected_.push_back(box ? box->text().toStdString()
+                                      : modal->windowTitle().toStdString());
+            close(modal);
+        } else {
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            step(modal);
+        }
+        busy_ = false;
+    }
+
+    QTimer timer_;
+    std::deque<Step> steps_;
+    QPointer<QWidget> handled_;
+    bool busy_ = false;
+    std::vector<std::string> texts_;
+    std::vector<std::string> captions_;
+    std::vector<std::string> unexpected_;
+};
+
+}  // namespace testing_support
