@@ -41,7 +41,7 @@ QString enabledButtons(const TForm1& f) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startUpSucceeds() {
         FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
         TempDir out;
@@ -71,8 +71,8 @@ private slots:
         QTest::addColumn<bool>("removeDatabase");
         QTest::newRow("no DSN file") << QString() << true << false;
         QTest::newRow("DSN names a missing database") << QString() << false << true;
-        QTest::newRow("no EVERVAL") << QString::fromStdString(keyTable("ETTIFNVAL", {"1"}))
-                                    << false << false;
+        QTest::newRow("no EVERVAL")
+            << QString::fromStdString(keyTable("ETTIFNVAL", {"1"})) << false << false;
     }
     void startUpFails() {
         QFETCH(QString, sql);
@@ -90,8 +90,8 @@ private slots:
         ModalScript script;
         script.ok().ok();
         p.form1.show();
-        QCOMPARE(script.texts(), (std::vector<std::string>{"Database Access was not successful!",
-                                                           kInitialized}));
+        QCOMPARE(script.texts(),
+                 (std::vector<std::string>{"Database Access was not successful!", kInitialized}));
         QVERIFY(!p.form1.DbAccessOk());
         QVERIFY(!p.form1.ODBCConnection1.connected());
         QCOMPARE(p.ended.count(), 1);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fixture_database.h"
-#include "tform1.h"
 #include "text/text_file.h"
+#include "tform1.h"
 #include "tviewer.h"
 
 namespace testing_support {

@@ -16,7 +16,7 @@
 namespace testing_support {
 
 class ModalScript {
-public:
+  public:
     using Step = std::function<void(QWidget* modal)>;
 
     ModalScript() {
@@ -55,7 +55,7 @@ public:
     const std::vector<std::string>& unexpected() const { return unexpected_; }
     bool done() const { return steps_.empty(); }
 
-private:
+  private:
     static void close(QWidget* modal) {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();

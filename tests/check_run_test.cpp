@@ -1,0 +1,203 @@
+// "Check" and "Down" in the main window, through the real driver.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "check/result_files.h"
+#include "gui_fixture.h"
+#include "modal_script.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kAnalyzed = "Data successfully analized!";
+
+std::string commaLines(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += ",\r\n";
+    }
+    return s;
+}
+
+QString enabledButtons(const TForm1& f) {
+    QString s;
+    for (auto* b : {f.ButtonQuit, f.ButtonCheck, f.ButtonDown1, f.ButtonSol1, f.ButtonRAW}) {
+        if (b->isEnabled()) {
+            s += b->text() + " ";
+        }
+    }
+    return s.trimmed();
+}
+
+// A started program over a fixture, its start-up messages answered.
+struct Started {
+    explicit Started(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
+        script.ok().ok();
+        p.form1.show();
+    }
+    std::filesystem::path file(std::string_view name) const { return out.path() / name; }
+
+    FixtureDatabase db;
+    TempDir out;
+    Program p;
+    ModalScript script;
+};
+
+bool isDateTimeText(const std::string& s) {
+    const QRegularExpression shape("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$");
+    return shape.match(QString::fromStdString(s)).hasMatch();
+}
+
+}  // namespace
+
+class CheckRunTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void listsWhatEttifnLacksAndWritesTheFiles() {
+        Started s(keyTable("EVERVAL", {"4711", " 1 ", "a \"b\",c", "2", "4711"}) +
+                  keyTable("ETTIFNVAL", {"1", "2", "3"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QVERIFY(s.script.unexpected().empty());
+
+        const TForm1& f = s.p.form1;
+        QCOMPARE(f.DiffCount(), 3);
+        QCOMPARE(f.Grid().rowCount(), 5003);
+        QCOMPARE(f.Grid().cell(1, 0), std::string("1"));
+        QCOMPARE(f.Grid().cell(3, 1), std::string("4711"));
+        QCOMPARE(f.LabelVS1->text(), QString("V1:5"));
+        QCOMPARE(f.LabelVS2->text(), QString("V2:3"));
+        QVERIFY(!f.LabelWait->isVisible());
+        QVERIFY(isDateTimeText(f.LabelStart->text().toStdString()));
+        QVERIFY(isDateTimeText(f.LabelStop->text().toStdString()));
+        QCOMPARE(enabledButtons(f), QString("Quit Check Down Target ETTIFN"));
+        QVERIFY(!f.ODBCConnection1.connected());
+
+        QCOMPARE(readBytes(s.file(check::kRunGridFile)),
+                 "5003\r\n2\r\nNR,ANLAGE\r\n1,4711\r\n2,\"a \"\"b\"\",c\"\r\n3,4711\r\n" +
+                     commaLines(4999));
+        const std::string startStop = readBytes(s.file(check::kStartStopFile));
+        QCOMPARE(startStop, "Start: " + f.StartStamp() + "; Stop: " + f.StopStamp() + "\r\n");
+        QVERIFY(isDateTimeText(f.StartStamp()) && isDateTimeText(f.StopStamp()));
+    }
+
+    void nothingMissingWritesTheEmptyGrid() {
+        Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"2", "1"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.p.form1.DiffCount(), 0);
+        QCOMPARE(readBytes(s.file(check::kRunGridFile)),
+                 "5000\r\n2\r\nNR,ANLAGE\r\n" + commaLines(4999));
+        QVERIFY(s.p.form1.ButtonDown1->isEnabled());
+    }
+
+    void oneRecordViewKeepsTheDetailViewsDisabled() {
+        Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"2", "3"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.p.form1.DiffCount(), 1);
+        QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Down"));
+    }
+
+    void emptyEverViewEndsTheProgram() {
+        Started s("CREATE TABLE EVERVAL (ANLAGE1 TEXT);" + keyTable("ETTIFNVAL", {"1"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), std::string("One data table is empty!"));
+        QCOMPARE(s.p.ended.count(), 1);
+        QVERIFY(!s.p.form1.ODBCConnection1.connected());
+        QVERIFY(!std::filesystem::exists(s.file(check::kRunGridFile)));
+        QVERIFY(!std::filesystem::exists(s.file(check::kStartStopFile)));
+    }
+
+    void aSecondCheckReadsTheViewsAfresh() {
+        Started s(keyTable("EVERVAL", {"A", "B", "C"}) + keyTable("ETTIFNVAL", {"x", "y"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.p.form1.DiffCount(), 3);
+
+        s.db.execute("INSERT INTO ETTIFNVAL VALUES ('A'); INSERT INTO ETTIFNVAL VALUES ('C');");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(s.p.ended.count(), 0);
+        const check::ResultGrid& g = s.p.form1.Grid();
+        QCOMPARE(s.p.form1.DiffCount(), 1);
+        QCOMPARE(g.rowCount(), 5004);
+        QCOMPARE(g.cell(1, 1), std::string("B"));
+        // Column 0 was emptied by the new run, column 1 stays as the first run left it.
+        QCOMPARE(g.cell(2, 0), std::string());
+        QCOMPARE(g.cell(2, 1), std::string("B"));
+        QCOMPARE(g.cell(3, 1), std::string("C"));
+        QCOMPARE(s.p.form1.LabelVS2->text(), QString("V2:4"));
+    }
+
+    void missingOutputFolderIsToldByFileName() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1", "3"}));
+        TempDir out;
+        const auto gone = out.path() / "no-such-folder";
+        Program p(db.folder(), gone);
+        ModalScript script;
+        script.ok().ok().ok().ok().ok();
+        p.form1.show();
+        p.form1.ButtonCheck->click();
+        const auto& t = script.texts();
+        QCOMPARE(t.size(), std::size_t{5});
+        QCOMPARE(t[2], kAnalyzed);
+        QCOMPARE(t[3], "The file " + folderText(gone) + "startstopanl.txt could not be written!");
+        QCOMPARE(t[4], "The file " + folderText(gone) + "diff_anlagen1.txt could not be written!");
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
+        QVERIFY(!p.form1.ODBCConnection1.connected());
+
+        // "Down" into the missing folder fails and the program goes on.
+        script.ok();
+        p.form1.ButtonDown1->click();
+        QCOMPARE(script.texts().back(), std::string("Data-Download not successful."));
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
+        QVERIFY(p.form1.LabelStart->text().isEmpty() && p.form1.LabelStop->text().isEmpty());
+        QCOMPARE(p.ended.count(), 0);
+    }
+
+    void viewWithoutKeyColumnStopsTheRunWithItsError() {
+        Started s(keyTable("EVERVAL", {"1"}, "OTHER") + keyTable("ETTIFNVAL", {"1"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QVERIFY(QString::fromStdString(s.script.texts().back()).contains("ANLAGE1"));
+        QCOMPARE(enabledButtons(s.p.form1), QString());
+        QVERIFY(s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
+        QCOMPARE(s.p.ended.count(), 0);
+    }
+
+    void downReplacesTheFileAndEndsTheProgram() {
+        Started s(keyTable("EVERVAL", {"1", "9"}) + keyTable("ETTIFNVAL", {"1", "2"}));
+        text::writeLines(s.file(check::kDownloadGridFile), std::vector<std::string>(6000, "old"));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        s.script.ok();
+        s.p.form1.ButtonDown1->click();
+        QCOMPARE(s.script.texts().back(),
+                 "Data-Download successful. Have a look to " + folderText(s.out.path()) + "  .");
+        QCOMPARE(readBytes(s.file(check::kDownloadGridFile)),
+                 "5001\r\n2\r\nNR,ANLAGE\r\n1,9\r\n" + commaLines(4999));
+        QCOMPARE(s.p.ended.count(), 1);
+        QVERIFY(!s.p.form1.ODBCConnection1.connected());
+    }
+
+    void downBeforeAnyRun() {
+        Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        s.script.no().ok();
+        s.p.form1.ButtonQuit->click();  // declining the quit question enables "Down"
+        s.p.form1.ButtonDown1->click();
+        QCOMPARE(readBytes(s.file(check::kDownloadGridFile)),
+                 "5000\r\n2\r\nNR,ANLAGE\r\n" + commaLines(4999));
+        QCOMPARE(s.p.ended.count(), 1);
+    }
+};
+
+QTEST_MAIN(CheckRunTest)
+#include "check_run_test.moc"
