@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -64,30 +65,32 @@ class ModalScript {
         }
     }
 
+    // A step may open further modal boxes (an export from a viewer), so the
+    // polling goes on inside it; each showing of a modal widget is handled once.
     void poll() {
+        std::erase_if(handled_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled_ || busy_) {
+        if (!modal || std::find(handled_.begin(), handled_.end(), modal) != handled_.end()) {
             return;
         }
-        handled_ = modal;
-        busy_ = true;
+        handled_.emplace_back(modal);
         if (steps_.empty()) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             unexpected_.push_back(box ? box->text().toStdString()
                                       : modal->windowTitle().toStdString());
             close(modal);
         } else {
+            // Run outside this timer's slot: Qt does not fire a timer again
+            // while its slot runs, and the step may open nested boxes.
             Step step = std::move(steps_.front());
             steps_.pop_front();
-            step(modal);
+            QTimer::singleShot(0, modal, [step, modal] { step(modal); });
         }
-        busy_ = false;
     }
 
     QTimer timer_;
     std::deque<Step> steps_;
-    QPointer<QWidget> handled_;
-    bool busy_ = false;
+    std::vector<QPointer<QWidget>> handled_;
     std::vector<std::string> texts_;
     std::vector<std::string> captions_;
     std::vector<std::string> unexpected_;

@@ -1,0 +1,233 @@
+// "Target" and "ETTIFN" in the main window with their viewers, through the
+// real driver.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <algorithm>
+
+#include "gui_fixture.h"
+#include "modal_script.h"
+#include "odbc/connection.h"
+#include "odbc/query.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kSources =
+    keyTable("EVERVAL", {"100", "100", "200", "100"}) + keyTable("ETTIFNVAL", {"x", "y"}) +
+    "CREATE TABLE EVERALL (ANLAGE1 TEXT, NAME TEXT);"
+    "INSERT INTO EVERALL VALUES ('100', 'a'); INSERT INTO EVERALL VALUES ('200', 'b');"
+    "INSERT INTO EVERALL VALUES ('200', 'c');"
+    "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OP TEXT);"
+    "INSERT INTO Ettifn VALUES ('1', NULL, 'p'); INSERT INTO Ettifn VALUES ('2', NULL, 'q');"
+    "INSERT INTO Ettifn VALUES ('3', 'B1', 'r');"
+    "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT);"
+    "INSERT INTO Ever VALUES ('1', 'e1'); INSERT INTO Ever VALUES ('1', 'e2');"
+    "INSERT INTO Ever VALUES ('3', 'e3');";
+
+QString enabledButtons(const TForm1& f) {
+    QString s;
+    for (auto* b : {f.ButtonQuit, f.ButtonCheck, f.ButtonDown1, f.ButtonSol1, f.ButtonRAW}) {
+        if (b->isEnabled()) {
+            s += b->text() + " ";
+        }
+    }
+    return s.trimmed();
+}
+
+// Rows of a table in its own row order, read through a fresh connection.
+std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string& select) {
+    odbc::Connection c;
+    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    odbc::Query q;
+    q.setDatabase(&c);
+    q.setSql(select);
+    q.open();
+    std::vector<std::string> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        std::string row;
+        for (std::size_t i = 0; i < q.fieldCount(); ++i) {
+            row += std::string(q.fieldText(i)) + "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct Checked {
+    explicit Checked(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
+        script.ok().ok().ok();  // start-up, then "Data successfully analized!"
+        p.form1.show();
+        p.form1.ButtonCheck->click();
+    }
+    FixtureDatabase db;
+    TempDir out;
+    Program p;
+    ModalScript script;
+};
+
+// A viewer step: looks at the viewer, then presses "Close".
+ModalScript::Step inViewer(std::function<void(TViewer&)> look) {
+    return [look](QWidget* modal) {
+        auto* viewer = qobject_cast<TViewer*>(modal);
+        QVERIFY(viewer);
+        look(*viewer);
+        viewer->ButtonClose->click();
+    };
+}
+
+const std::vector<std::string> kTargetRows = {"|100|", "|200|", "|100|"};
+const char* kTargetTable = "SELECT ID, ANLAGE1 FROM DIFF_ANLAGEN ORDER BY rowid";
+
+}  // namespace
+
+class DetailViewsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void targetFillsTheScratchTableAndShowsTheJoin() {
+        Checked c(kSources);
+        QCOMPARE(c.p.form1.DiffCount(), 4);
+        int rows = -1;
+        int columns = -1;
+        bool exportEnabled = false;
+        c.script.yes().then(inViewer([&](TViewer& v) {
+            rows = v.DBGrid1->model()->rowCount();
+            columns = v.DBGrid1->model()->columnCount();
+            exportEnabled = v.ButtonExc1->isEnabled();
+        }));
+        c.p.form1.ButtonSol1->click();
+        QCOMPARE(c.script.captions().back(), std::string("Show Target:"));
+        QCOMPARE(c.script.texts().back(), std::string("Do you want to show Target Data?"));
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        // 100 twice with its one EVERALL row, 200 with its two.
+        QCOMPARE(rows, 4);
+        QCOMPARE(columns, 1 + 2 + 4);
+        QVERIFY(exportEnabled);
+
+        // Committed, and visible from a fresh connection, in insertion order.
+        QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
+        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+
+        // A second run replaces the table.
+        c.script.yes().then(inViewer([](TViewer&) {}));
+        c.p.form1.ButtonSol1->click();
+        QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
+    }
+
+    void exportFromTheTargetViewer() {
+        Checked c(kSources);
+        c.script.yes()
+            .then([](QWidget* modal) {
+                auto* viewer = qobject_cast<TViewer*>(modal);
+                QVERIFY(viewer);
+                viewer->ButtonExc1->click();
+                viewer->ButtonClose->click();
+            })
+            .ok();
+        c.p.form1.ButtonSol1->click();
+        const auto file = c.out.path() / "targetdata_anl1.txt";
+        QCOMPARE(c.script.texts().back(),
+                 "Data-Download successful. Have a look to " + text::pathToUtf8(file) + "  .");
+        const std::string written = readBytes(file);
+        QVERIFY(written.starts_with("ANLAGE1;ANLAGE1_1;NAME;ID;ANLAGE1_2;ANLAGE1_3;NAME_1;\r\n"));
+        QCOMPARE(std::count(written.begin(), written.end(), '\n'), 5L);
+        QVERIFY(written.find("\r\n200;200;b;;200;200;b;\r\n") != std::string::npos);
+    }
+
+    void answeredNoTouchesNothing() {
+        Checked c(kSources);
+        c.script.no();
+        c.p.form1.ButtonSol1->click();
+        QVERIFY(c.script.done());
+        QCOMPARE(tableRows(c.db, "SELECT name FROM sqlite_master WHERE name = 'DIFF_ANLAGEN'"),
+                 std::vector<std::string>{});
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+    }
+
+    void nothingListedRunsNoStatementAndShowsNoViewer() {
+        Checked c(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1", "2"}) +
+                  "CREATE TABLE EVERALL (ANLAGE1 TEXT);");
+        c.script.yes();
+        c.p.form1.ButtonSol1->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        QCOMPARE(tableRows(c.db, "SELECT name FROM sqlite_master WHERE name = 'DIFF_ANLAGEN'"),
+                 std::vector<std::string>{});
+        QVERIFY(!c.p.form1.LabelWait->isVisible());
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+    }
+
+    void withoutEverallTheViewerOpensEmpty() {
+        Checked c(keyTable("EVERVAL", {"5", "6"}) + keyTable("ETTIFNVAL", {"x", "y"}));
+        int rows = -1;
+        bool exportEnabled = true;
+        c.script.yes().then(inViewer([&](TViewer& v) {
+            rows = v.DBGrid1->model()->rowCount();
+            exportEnabled = v.ButtonExc1->isEnabled();
+        }));
+        c.p.form1.ButtonSol1->click();
+        QVERIFY(c.script.done());
+        QCOMPARE(rows, 0);
+        QVERIFY(!exportEnabled);
+        QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"|5|", "|6|"}));
+    }
+
+    void aScratchTableThatCannotBePreparedOpensNoViewer() {
+        // A view of that name can neither be dropped as a table nor emptied.
+        Checked c(kSources + "CREATE VIEW DIFF_ANLAGEN AS SELECT 1 AS ID, 999 AS ANLAGE1;");
+        c.script.yes().ok();
+        c.p.form1.ButtonSol1->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        QCOMPARE(c.script.texts().back(),
+                 std::string("The target table DIFF_ANLAGEN could not be prepared!"));
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+    }
+
+    void rawShowsEttifnWithoutBelnrJoinedWithEver() {
+        Checked c(kSources);
+        c.script.yes()
+            .then([](QWidget* modal) {
+                auto* viewer = qobject_cast<TViewer*>(modal);
+                QVERIFY(viewer);
+                QCOMPARE(viewer->windowTitle(), QString("Show RAW Ettifn without BELNR"));
+                viewer->ButtonExc1->click();
+                viewer->close();  // the title bar's close button
+            })
+            .ok();
+        c.p.form1.ButtonRAW->click();
+        QCOMPARE(c.script.captions()[c.script.captions().size() - 2],
+                 std::string("ETTIFN Show Raw:"));
+        QVERIFY(c.script.done());
+        const std::string file = readBytes(c.out.path() / "ettifn_withoutbelnr1.txt");
+        QCOMPARE(c.script.texts().back(), "Data-Download successful. Have a look to " +
+                                              folderText(c.out.path()) +
+                                              "ettifn_withoutbelnr1.txt  .");
+        QVERIFY(file.starts_with("ANLAGE;BELNR;OP;ANLAGE_1;VERTRAG;\r\n"));
+        // Shown twice for two Ever rows, once with empty Ever columns, never with a BELNR.
+        QVERIFY(file.find("1;;p;1;e1;\r\n") != std::string::npos);
+        QVERIFY(file.find("1;;p;1;e2;\r\n") != std::string::npos);
+        QVERIFY(file.find("2;;q;;;\r\n") != std::string::npos);
+        QCOMPARE(std::count(file.begin(), file.end(), '\n'), 4L);
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+    }
+
+    void rawAnsweredNo() {
+        Checked c(kSources);
+        c.script.no();
+        c.p.form1.ButtonRAW->click();
+        QVERIFY(c.script.done());
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+    }
+};
+
+QTEST_MAIN(DetailViewsTest)
+#include "detail_views_test.moc"

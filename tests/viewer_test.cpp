@@ -1,0 +1,208 @@
+// The viewer window on its own: fitting, states and the text export.
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "gui_fixture.h"
+#include "modal_script.h"
+#include "odbc/connection.h"
+#include "odbc/data_source.h"
+#include "odbc/query.h"
+#include "tviewer.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A query open on `select` and a viewer over it, exporting into `output`.
+struct Shown {
+    Shown(const std::string& sql, const std::string& select, ViewerSettings settings,
+          const std::filesystem::path& output)
+        : db(sql), viewer(std::move(settings), source, folderText(output)) {
+        connection.setFileDsn(text::pathToUtf8(db.dsn()));
+        query.setDatabase(&connection);
+        source.setDataSet(&query);
+        query.setSql(select);
+        query.open();
+    }
+    void show() {
+        viewer.show();
+        QCoreApplication::processEvents();
+    }
+
+    FixtureDatabase db;
+    odbc::Connection connection;
+    odbc::Query query;
+    odbc::DataSource source;
+    TViewer viewer;
+};
+
+const char* kAb =
+    "CREATE TABLE AB (A TEXT, B TEXT);"
+    "INSERT INTO AB VALUES ('1', 'x'); INSERT INTO AB VALUES ('2', NULL);";
+
+}  // namespace
+
+class ViewerTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void layoutOfBothWindows() {
+        TempDir out;
+        odbc::DataSource none;
+        TViewer form2(form2Settings(), none, folderText(out.path()));
+        TViewer form3(form3Settings(), none, folderText(out.path()));
+        QCOMPARE(form2.windowTitle(), QString("Show Target Data"));
+        QCOMPARE(form3.windowTitle(), QString("Show RAW Ettifn without BELNR"));
+        QCOMPARE(form2.size(), QSize(956, 446));
+        QCOMPARE(form3.size(), QSize(958, 448));
+        // Form2 cannot be resized, Form3 can.
+        QCOMPARE(form2.minimumSize(), form2.maximumSize());
+        QVERIFY(form3.minimumSize() != form3.maximumSize());
+        QVERIFY(!(form2.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(form3.windowFlags() & Qt::WindowCloseButtonHint);
+        for (TViewer* v : {&form2, &form3}) {
+            QCOMPARE(v->DBGrid1->geometry(), QRect(8, 8, 940, 392));
+            QCOMPARE(v->ButtonExc1->geometry(), QRect(720, 416, 75, 25));
+            QCOMPARE(v->ButtonClose->geometry(), QRect(873, 416, 75, 25));
+            QCOMPARE(v->Panel1->geometry(), QRect(0, 408, 1016, 2));
+            QCOMPARE(v->LabelWait->pos(), QPoint(8, 424));
+            QCOMPARE(v->ButtonExc1->text(), QString("TXT-Transfer"));
+            QVERIFY(v->DBGrid1->horizontalHeader()->sectionsMovable());
+            QCOMPARE(v->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        }
+        QCOMPARE(form2.exportFile(), out.path() / "targetdata_anl1.txt");
+        QCOMPARE(form3.exportFile(), out.path() / "ettifn_withoutbelnr1.txt");
+    }
+
+    void fitGridMeasuresTheWidestDisplayTextAndKeepsTheCurrentRow() {
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (SHORT TEXT, LONGTITLE_NARROW TEXT, E TEXT);"
+            "INSERT INTO T VALUES ('a', '1', NULL);"
+            "INSERT INTO T VALUES ('a much longer value here', '22', '');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.query.next();  // the second row is current
+        s.show();
+        const QFontMetrics m(s.viewer.DBGrid1->font());
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(0),
+                 m.horizontalAdvance("a much longer value here") + 20);
+        // Titles are not measured.
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(1), m.horizontalAdvance("22") + 20);
+        // NULL and empty count as width 0.
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(2), 20);
+        QCOMPARE(s.query.currentRow(), std::size_t{1});
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
+        QVERIFY(s.viewer.ButtonExc1->isEnabled());
+        QVERIFY(!s.viewer.LabelWait->isVisible());
+        QCOMPARE(s.viewer.DBGrid1->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole),
+                 QVariant("LONGTITLE_NARROW"));
+    }
+
+    void emptyResultGivesTwentyPixelColumnsAndNoExport() {
+        TempDir out;
+        Shown s("CREATE TABLE T (A TEXT, B TEXT);", "SELECT * FROM T", form2Settings(), out.path());
+        s.show();
+        QCOMPARE(s.viewer.DBGrid1->model()->columnCount(), 2);
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(0), 20);
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(1), 20);
+        QVERIFY(!s.viewer.ButtonExc1->isEnabled());
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
+    }
+
+    void exportByteForByte_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("moveFrom");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("A and B") << QString(kAb) << -1 << QByteArray("A;B;\r\n1;x;\r\n2;;\r\n");
+        QTest::newRow("all NULL row")
+            << QString("CREATE TABLE N (A, B, C); INSERT INTO N VALUES (NULL, NULL, NULL);") << -1
+            << QByteArray("A;B;C;\r\n;;;\r\n");
+        QTest::newRow("moved column: values follow their header")
+            << QString(kAb) << 1 << QByteArray("B;A;\r\nx;1;\r\n;2;\r\n");
+        QTest::newRow("separators, quotes and line breaks are quoted")
+            << QString(
+                   "CREATE TABLE Q (A, B); INSERT INTO Q VALUES ('x;y', 'say \"hi\"');"
+                   "INSERT INTO Q VALUES ('two' || char(13, 10) || 'lines', 'Grüße');")
+            << -1
+            << QByteArray("A;B;\r\n\"x;y\";\"say \"\"hi\"\"\";\r\n\"two\r\nlines\";Grüße;\r\n");
+    }
+    void exportByteForByte() {
+        QFETCH(QString, sql);
+        QFETCH(int, moveFrom);
+        QFETCH(QByteArray, expected);
+        TempDir out;
+        const std::string table = sql.section(' ', 2, 2).toStdString();
+        Shown s(sql.toStdString(), "SELECT * FROM " + table, form3Settings(), out.path());
+        text::writeLines(s.viewer.exportFile(), std::vector<std::string>(50, "old content"));
+        s.show();
+        if (moveFrom >= 0) {
+            s.viewer.DBGrid1->horizontalHeader()->moveSection(moveFrom, 0);
+        }
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QCOMPARE(script.texts(),
+                 std::vector<std::string>{"Data-Download successful. Have a look to " +
+                                          text::pathToUtf8(s.viewer.exportFile()) + "  ."});
+        QCOMPARE(QByteArray::fromStdString(readBytes(s.viewer.exportFile())), expected);
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
+        // A further export needs a new showing.
+        QVERIFY(!s.viewer.ButtonExc1->isEnabled());
+        QVERIFY(!s.viewer.LabelWait->isVisible());
+    }
+
+    void exportWritesEveryRowWhateverIsInView() {
+        TempDir out;
+        std::string sql = "CREATE TABLE M (A);";
+        for (int i = 0; i < 500; ++i) {
+            sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
+        }
+        Shown s(sql, "SELECT * FROM M", form3Settings(), out.path());
+        s.show();
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        const std::string file = readBytes(s.viewer.exportFile());
+        QCOMPARE(std::count(file.begin(), file.end(), '\n'), 501L);
+        QVERIFY(file.ends_with("499;\r\n"));
+        QCOMPARE(s.query.currentRow(), std::size_t{499});
+    }
+
+    void exportIntoMissingFolderFails() {
+        TempDir out;
+        Shown s(kAb, "SELECT * FROM AB", form2Settings(), out.path() / "gone");
+        s.show();
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QCOMPARE(script.texts(), std::vector<std::string>{"Data-Download not successful."});
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
+        QVERIFY(!s.viewer.ButtonExc1->isEnabled());
+        QVERIFY(!s.viewer.LabelWait->isVisible());
+    }
+
+    void closeThenShowAgainStartsAfresh() {
+        TempDir out;
+        Shown s(kAb, "SELECT * FROM AB", form3Settings(), out.path());
+        s.show();
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        s.viewer.ButtonClose->click();
+        QVERIFY(!s.viewer.isVisible());
+        QVERIFY(!s.viewer.ButtonClose->isEnabled());
+        // A closed viewer lets go of the rows.
+        QCOMPARE(s.viewer.DBGrid1->model()->rowCount(), 0);
+        s.show();
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
+        QVERIFY(s.viewer.ButtonExc1->isEnabled());
+        QCOMPARE(s.viewer.DBGrid1->model()->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(ViewerTest)
+#include "viewer_test.moc"
