@@ -125,9 +125,6 @@ class TForm1 : public QWidget {
     odbc::Query& query(int slot);
     odbc::DataSource& dataSource(int slot);
 
-    // The check run's reading phase; keeps the window painting.
-    void readView(odbc::Query& query, text::TextList& keys, QLabel* progressLabel,
-                  const QString& name);
     void showDetailView(QDialog* viewer);
 
     Form1Setup setup_;

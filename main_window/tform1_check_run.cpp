@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "check/comparison.h"
-#include "check/key_reader.h"
+#include "check/check_run.h"
 #include "dialogs.h"
 #include "guarded.h"
 #include "result_grid_model.h"
@@ -40,19 +39,6 @@ void TForm1::ButtonCheckClick() {
     Datenlauf();
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
-}
-
-void TForm1::readView(odbc::Query& source, text::TextList& keys, QLabel* progressLabel,
-                      const QString& name) {
-    EventPump pump;
-    check::ReadProgress progress;
-    progress.tick = [&](std::size_t rows) {
-        pump.maybePump([&] {
-            progressLabel->setText(name + QString::number(rows) + QStringLiteral("…"));
-            progressLabel->adjustSize();
-        });
-    };
-    check::readKeys(source, keys, progress);
 }
 
 void TForm1::Datenlauf() {
@@ -89,16 +75,27 @@ void TForm1::Datenlauf() {
         return;
     }
 
-    readView(SQLQuery1, everList_, LabelVS1, QStringLiteral("V1:"));
-    readView(SQLQuery2, ettifnList_, LabelVS2, QStringLiteral("V2:"));
+    // Both views are read and compared together; the labels count the rows.
+    EventPump pump;
+    check::RunProgress progress;
+    progress.reading = [&](check::RunProgress::View view, std::size_t rows) {
+        pump.maybePump([&] {
+            const bool ever = view == check::RunProgress::View::Ever;
+            QLabel* label = ever ? LabelVS1 : LabelVS2;
+            label->setText((ever ? QStringLiteral("V1:") : QStringLiteral("V2:")) +
+                           QString::number(rows) + QStringLiteral("…"));
+            label->adjustSize();
+        });
+    };
+    check::CheckResult result = check::readAndCompare(SQLQuery1, SQLQuery2, progress);
     ui::repaintAtOnce(StringGrid1);
     CloseDatabase();
 
-    const std::size_t everCount = check::countNonEmpty(everList_);
-    const std::size_t ettifnCount = check::countNonEmpty(ettifnList_);
+    everList_ = std::move(result.ever);
+    ettifnList_ = std::move(result.ettifn);
     QCoreApplication::processEvents();
-    everCount_ = everCount;
-    ettifnCount_ = ettifnCount;
+    everCount_ = result.everCount;
+    ettifnCount_ = result.ettifnCount;
     LabelVS1->setText(QStringLiteral("V1:") + QString::number(everCount_));
     LabelVS2->setText(QStringLiteral("V2:") + QString::number(ettifnCount_));
     LabelVS1->adjustSize();
@@ -106,21 +103,15 @@ void TForm1::Datenlauf() {
     ui::repaintAtOnce(LabelVS1);
     ui::repaintAtOnce(LabelVS2);
 
-    // Listed rows reach the screen in batches, with the pumping.
-    EventPump pump;
+    // Listed rows reach the screen in batches.
     auto catchUp = [this] {
         gridModel_->publish();
         ui::repaintAtOnce(StringGrid1);
     };
-    check::CompareProgress progress;
-    progress.tick = [&](std::size_t) { pump.maybePump(catchUp); };
-    check::findMissing(
-        everList_, ettifnList_,
-        [&](std::size_t position) {
-            grid_.appendListed(everList_[position]);
-            pump.maybePump(catchUp);
-        },
-        progress);
+    for (const std::uint32_t position : result.missing) {
+        grid_.appendListed(everList_[position]);
+        pump.maybePump(catchUp);
+    }
     catchUp();
 
     showWait(false);

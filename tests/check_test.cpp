@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check/comparison.h"
+#include "check/check_run.h"
 #include "check/key_reader.h"
 #include "fixture_database.h"
 #include "odbc/connection.h"
@@ -38,12 +38,23 @@ Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::st
     FixtureDatabase db(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", ettifn));
     odbc::Connection c;
     c.setFileDsn(text::pathToUtf8(db.dsn()));
-    const text::TextList e = readView(c, "EVERVAL");
-    const text::TextList t = readView(c, "ETTIFNVAL");
+    odbc::Query e;
+    odbc::Query t;
+    for (auto [q, view] : {std::pair{&e, "EVERVAL"}, std::pair{&t, "ETTIFNVAL"}}) {
+        q->setDatabase(&c);
+        q->setSql(std::string("SELECT * FROM ") + view);
+        q->open();
+    }
+    const check::CheckResult r = check::readAndCompare(e, t);
     Outcome out;
-    out.everCount = check::countNonEmpty(e);
-    out.ettifnCount = check::countNonEmpty(t);
-    check::findMissing(e, t, [&](std::size_t i) { out.listed.emplace_back(e[i]); });
+    out.everCount = r.everCount;
+    out.ettifnCount = r.ettifnCount;
+    for (std::uint32_t position : r.missing) {
+        out.listed.emplace_back(r.ever[position]);
+    }
+    // The lists keep every value read, trimmed, in reading order.
+    EXPECT_EQ(r.ever.size(), ever.size());
+    EXPECT_EQ(r.ettifn.size(), ettifn.size());
     return out;
 }
 
@@ -80,6 +91,30 @@ TEST(Check, ViewWithoutTheKeyColumnIsAnError) {
     odbc::Connection c;
     c.setFileDsn(text::pathToUtf8(db.dsn()));
     EXPECT_THROW(readView(c, "EVERVAL"), odbc::Error);
+}
+
+TEST(Comparison, ListsOfManyChunksAndARepeatedSet) {
+    // More keys than one hand-over chunk, and a set that has to grow.
+    text::TextList ever;
+    text::TextList ettifn;
+    for (int i = 0; i < 100000; ++i) {
+        ettifn.append(std::to_string(i * 2));
+        ettifn.append(std::to_string(i * 2));
+        ever.append(std::to_string(i));
+    }
+    const check::CheckResult r = check::compareLists(ever, ettifn);
+    ASSERT_EQ(r.missing.size(), 50000u);
+    EXPECT_EQ(r.missing.front(), 1u);
+    EXPECT_EQ(r.missing.back(), 99999u);
+    EXPECT_EQ(r.ettifnCount, 200000u);
+}
+
+TEST(Comparison, EttifnKeysAfterEverKeysAreRefused) {
+    check::Comparison c;
+    c.addEttifn("1");
+    c.addEver("1");
+    EXPECT_THROW(c.addEttifn("2"), std::logic_error);
+    EXPECT_TRUE(c.finish().missing.empty());
 }
 
 TEST(Check, ReadsEveryRowOfALargeView) {

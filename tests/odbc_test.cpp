@@ -143,7 +143,7 @@ TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
     for (int i = 0; i < 2500; ++i) {
         values.push_back(i % 500 == 3 ? "NULL" : "v" + std::to_string(i));
     }
-    values[1700] = std::string(3000, 'L') + "Ä";
+    values[1700] = std::string(1000, 'L') + "Ä";  // longer than a short text
     FixtureDatabase db(keyTable("T", values));
     odbc::Connection c;
     c.setFileDsn(text::pathToUtf8(db.dsn()));

@@ -1,30 +1,139 @@
 #include "check/comparison.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "check/key_set.h"
 
 namespace check {
 
-std::size_t countNonEmpty(const text::TextList& list) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        count += list[i].empty() ? 0 : 1;
+Comparison::Comparison() : worker_([this] { work(); }) {}
+
+Comparison::~Comparison() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
     }
-    return count;
+    ready_.notify_one();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
 }
 
-void findMissing(const text::TextList& ever, const text::TextList& ettifn,
-                 const std::function<void(std::size_t everPosition)>& missing,
-                 const CompareProgress& progress) {
-    const KeySet known(ettifn);
-    for (std::size_t i = 0; i < ever.size(); ++i) {
-        const std::string_view key = ever[i];
-        if (!key.empty() && !known.contains(key)) {
-            missing(i);
-        }
-        if (progress.tick && (i + 1) % progress.interval == 0) {
-            progress.tick(i + 1);
-        }
+void Comparison::addEttifn(std::string_view key) {
+    if (current_ != Side::Ettifn) {
+        throw std::logic_error("ETTIFN keys after EVER keys or the end");
     }
+    add(Side::Ettifn, key);
+}
+
+void Comparison::addEver(std::string_view key) {
+    if (current_ == Side::End) {
+        throw std::logic_error("EVER keys after the end");
+    }
+    if (current_ == Side::Ettifn) {
+        handOver(Side::Ettifn);
+        current_ = Side::Ever;
+    }
+    add(Side::Ever, key);
+}
+
+void Comparison::add(Side side, std::string_view key) {
+    pending_.append(key);
+    if (pending_.size() == kChunkKeys) {
+        handOver(side);
+    }
+}
+
+void Comparison::handOver(Side side) {
+    Chunk chunk{side, std::move(pending_)};
+    pending_ = text::TextList();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(chunk));
+    }
+    ready_.notify_one();
+}
+
+CheckResult Comparison::finish() {
+    if (!pending_.empty()) {
+        handOver(current_);
+    }
+    current_ = Side::End;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(Chunk{Side::End, {}});
+    }
+    ready_.notify_one();
+    worker_.join();
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+    return std::move(result_);
+}
+
+void Comparison::work() {
+    try {
+        CheckResult& r = result_;
+        KeySet known(r.ettifn);
+        for (;;) {
+            Chunk chunk;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (queue_.empty()) {
+                    return;  // stopped without finishing
+                }
+                chunk = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            if (chunk.side == Side::End) {
+                return;
+            }
+            // Groups of keys: hash all, prefetch their slots, then look.
+            constexpr std::size_t kGroup = 8;
+            const std::size_t n = chunk.keys.size();
+            for (std::size_t first = 0; first < n; first += kGroup) {
+                const std::size_t count = std::min(kGroup, n - first);
+                std::uint32_t hashes[kGroup];
+                for (std::size_t g = 0; g < count; ++g) {
+                    hashes[g] = KeySet::hashOf(chunk.keys[first + g]);
+                    known.prefetch(hashes[g]);
+                }
+                for (std::size_t g = 0; g < count; ++g) {
+                    const std::string_view key = chunk.keys[first + g];
+                    if (chunk.side == Side::Ettifn) {
+                        r.ettifn.append(key);
+                        if (!key.empty()) {
+                            ++r.ettifnCount;
+                            known.insert(r.ettifn.size() - 1, hashes[g]);
+                        }
+                    } else {
+                        r.ever.append(key);
+                        if (!key.empty()) {
+                            ++r.everCount;
+                            if (!known.contains(key, hashes[g])) {
+                                r.missing.push_back(static_cast<std::uint32_t>(r.ever.size() - 1));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+CheckResult compareLists(const text::TextList& ever, const text::TextList& ettifn) {
+    Comparison comparison;
+    for (std::size_t i = 0; i < ettifn.size(); ++i) {
+        comparison.addEttifn(ettifn[i]);
+    }
+    for (std::size_t i = 0; i < ever.size(); ++i) {
+        comparison.addEver(ever[i]);
+    }
+    return comparison.finish();
 }
 
 }  // namespace check

@@ -3,26 +3,70 @@
 // in EVER order, once per occurrence. Texts are compared exactly (case and
 // every character count); an empty text is no installation and is neither
 // counted nor listed.
+//
+// The keys are handed in as they are read, all ETTIFN keys first, then the
+// EVER keys. A worker thread keeps the lists and hashes while the caller
+// goes on reading, so the comparison costs hardly more than the reading.
 
-#include <cstddef>
-#include <functional>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "text/text_list.h"
 
 namespace check {
 
-std::size_t countNonEmpty(const text::TextList& list);
-
-struct CompareProgress {
-    // Called with the number of EVER entries done, every `interval` entries.
-    std::function<void(std::size_t done)> tick;
-    std::size_t interval = 65536;
+struct CheckResult {
+    text::TextList ever;                 // every EVER value read, trimmed, in reading order
+    text::TextList ettifn;               // the same for ETTIFN
+    std::vector<std::uint32_t> missing;  // 0-based EVER positions to list, ascending
+    std::size_t everCount = 0;           // non-empty EVER entries
+    std::size_t ettifnCount = 0;         // non-empty ETTIFN entries
 };
 
-// Calls `missing` with the 0-based EVER position of each listed entry.
-void findMissing(const text::TextList& ever, const text::TextList& ettifn,
-                 const std::function<void(std::size_t everPosition)>& missing,
-                 const CompareProgress& progress = {});
+class Comparison {
+  public:
+    Comparison();
+    ~Comparison();
+    Comparison(const Comparison&) = delete;
+    Comparison& operator=(const Comparison&) = delete;
+
+    void addEttifn(std::string_view key);
+    // The first EVER key ends the ETTIFN keys.
+    void addEver(std::string_view key);
+    // Waits for the worker; rethrows what failed there.
+    CheckResult finish();
+
+  private:
+    enum class Side { Ettifn, Ever, End };
+    struct Chunk {
+        Side side;
+        text::TextList keys;
+    };
+    static constexpr std::size_t kChunkKeys = 16384;
+
+    void add(Side side, std::string_view key);
+    void handOver(Side side);
+    void work();
+
+    Side current_ = Side::Ettifn;
+    text::TextList pending_;
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Chunk> queue_;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    CheckResult result_;
+    std::thread worker_;
+};
+
+// The whole check for lists already read, on the calling thread's behalf.
+CheckResult compareLists(const text::TextList& ever, const text::TextList& ettifn);
 
 }  // namespace check

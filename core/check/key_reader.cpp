@@ -6,9 +6,8 @@
 
 namespace check {
 
-void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress,
+void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress,
               std::string_view column) {
-    keys.clear();
     if (!query.isOpen()) {
         return;
     }
@@ -19,11 +18,18 @@ void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& prog
     query.first();
     std::size_t rows = 0;
     query.readColumnToEnd(static_cast<std::size_t>(index), [&](std::string_view value) {
-        keys.append(text::trim(value));
+        sink(text::trim(value));
         if (progress.tick && ++rows % progress.interval == 0) {
             progress.tick(rows);
         }
     });
+}
+
+void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress,
+              std::string_view column) {
+    keys.clear();
+    readKeys(
+        query, [&keys](std::string_view key) { keys.append(key); }, progress, column);
 }
 
 }  // namespace check

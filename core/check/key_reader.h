@@ -23,8 +23,14 @@ struct ReadProgress {
     std::size_t interval = 16384;
 };
 
+using KeySink = std::function<void(std::string_view trimmedKey)>;
+
 // Starts at the query's first row; throws odbc::Error when the query has no
-// such column or the driver fails.
+// such column or the driver fails. A closed query hands on nothing.
+void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress = {},
+              std::string_view column = kKeyColumn);
+
+// The same into a list.
 void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress = {},
               std::string_view column = kKeyColumn);
 

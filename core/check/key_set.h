@@ -1,6 +1,9 @@
 #pragma once
-// A set of the non-empty texts of a TextList, by open addressing: a slot is
-// the list position plus 32 bits of the hash, eight bytes a slot.
+// A set of texts of a TextList, by open addressing with 16-byte slots, at
+// most half full. A text of up to 11 bytes (an installation number) stands in
+// its slot itself, so a look-up touches one cache line; a longer one is
+// compared in the list by its position. Callers that work through many keys
+// compute the hashes of a group first and prefetch their slots.
 
 #include <cstdint>
 #include <string_view>
@@ -14,19 +17,37 @@ class KeySet {
   public:
     explicit KeySet(const text::TextList& keys);
 
-    bool contains(std::string_view key) const;
+    static std::uint32_t hashOf(std::string_view key);
+    void prefetch(std::uint32_t hash) const;
+
+    // Adds keys[position] (not empty) unless an equal text is in the set.
+    void insert(std::size_t position, std::uint32_t hash);
+    void insert(std::size_t position) { insert(position, hashOf(keys_[position])); }
+    bool contains(std::string_view key, std::uint32_t hash) const;
+    bool contains(std::string_view key) const { return contains(key, hashOf(key)); }
+
     std::size_t size() const { return size_; }
     std::size_t bytesUsed() const { return slots_.capacity() * sizeof(Slot); }
 
   private:
+    static constexpr std::size_t kInline = 11;
+    static constexpr std::uint8_t kFree = 0;
+    static constexpr std::uint8_t kLong = 0xFF;
+
     struct Slot {
-        std::uint32_t position = 0;  // list position + 1; 0 marks a free slot
         std::uint32_t hash = 0;
+        std::uint8_t length = kFree;  // 1..11 inline, kLong: position in `text`
+        char text[kInline] = {};
     };
+    static_assert(sizeof(Slot) == 16);
+
+    bool holds(const Slot& slot, std::string_view key, std::uint32_t hash) const;
+    std::size_t home(std::uint32_t hash) const;
+    void grow();
 
     const text::TextList& keys_;
     std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
+    int shift_ = 0;
     std::size_t size_ = 0;
 };
 

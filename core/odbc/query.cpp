@@ -272,13 +272,15 @@ void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Bl
     SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &getDataExtensions, sizeof getDataExtensions, nullptr);
     const bool readsInsideBlock = (getDataExtensions & SQL_GD_BLOCK) != 0;
 
-    constexpr std::size_t kFallbackChars = 255;  // an Access short text holds at most 255
+    // An Access short text holds at most 255 characters; a driver that
+    // declares no length or a huge one (SQLite's TEXT: 65536) gets 1024, so
+    // blocks stay large.
+    constexpr std::size_t kFallbackChars = 255;
+    constexpr std::size_t kMostChars = 1024;
     std::size_t width = how.boundChars;
     if (width == 0) {
         width = declaredChars(column);
-        if (width == 0 || width > 65536) {
-            width = kFallbackChars;
-        }
+        width = width == 0 ? kFallbackChars : std::min(width, kMostChars);
     }
     const std::size_t stride = width + 1;  // room for the terminating zero
     const std::size_t rows =

@@ -1,0 +1,258 @@
+// bench_check DATABASE [--sample N] [--repeat N] [--no-step-api]
+//
+// Measures on one demo database, each in a process of its own:
+//   a  floor: both statements read with a bare block-fetch loop of ANLAGE1
+//   b  the project's check: read both, compare, fill the grid, write both files
+//   c  a row-by-row SQLGetData reader of the same statements
+//   d  the same anti-join done by the database through ODBC
+//   e  the nested loop of the plain design on a sample, extrapolated
+// and prints seconds, peak memory and the ratios b/a, c/b, d/b, e/b.
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "check/check_run.h"
+#include "check/key_reader.h"
+#include "check/result_files.h"
+#include "check/result_grid.h"
+#include "demo_database.h"
+#include "measure.h"
+#include "odbc/connection.h"
+#include "odbc/query.h"
+#include "odbc/transaction.h"
+#include "text/date_time_text.h"
+#include "text/text_file.h"
+#include "text/trim.h"
+#include "text/utf.h"
+
+namespace {
+
+const char* kEver = "SELECT * FROM EVERVAL";
+const char* kEttifn = "SELECT * FROM ETTIFNVAL";
+
+// The raw ODBC handles of one connection, for the loops that bypass our layer.
+struct Raw {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    explicit Raw(const std::string& dsn) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        const std::string cs = "FILEDSN=" + dsn;
+        if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0,
+                                            nullptr, SQL_DRIVER_NOPROMPT))) {
+            throw std::runtime_error("connect failed");
+        }
+        // The program reads inside a transaction; the SQLite driver reads
+        // much faster so than in auto-commit mode.
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    }
+    ~Raw() {
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+    SQLHSTMT execute(const char* sql) {
+        SQLHSTMT stmt;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS))) {
+            throw std::runtime_error(std::string("execute failed: ") + sql);
+        }
+        return stmt;
+    }
+};
+
+// The floor: bound wide column, block cursor, nothing done with the values
+// but counting them.
+std::size_t blockFetchCount(Raw& raw, const char* sql) {
+    SQLHSTMT stmt = raw.execute(sql);
+    const std::size_t rows = 1024;
+    const std::size_t stride = 256;
+    std::vector<SQLWCHAR> values(rows * stride);
+    std::vector<SQLLEN> indicators(rows);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLBindCol(stmt, 1, SQL_C_WCHAR, values.data(), stride * sizeof(SQLWCHAR), indicators.data());
+    std::size_t count = 0;
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        count += fetched;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return count;
+}
+
+std::vector<std::string> rowByRow(Raw& raw, const char* sql) {
+    SQLHSTMT stmt = raw.execute(sql);
+    std::vector<std::string> keys;
+    SQLWCHAR buffer[256];
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        SQLLEN indicator = 0;
+        SQLGetData(stmt, 1, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        std::string key;
+        if (indicator > 0) {
+            text::appendUtf8(key, reinterpret_cast<const char16_t*>(buffer),
+                             static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR));
+        }
+        keys.emplace_back(text::trim(key));
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return keys;
+}
+
+struct Project {
+    odbc::Connection connection;
+    odbc::Transaction t1, t2;
+    odbc::Query q1, q2;
+    explicit Project(const std::string& dsn) {
+        connection.setFileDsn(dsn);
+        for (auto [t, q, sql] : {std::tuple{&t1, &q1, kEver}, std::tuple{&t2, &q2, kEttifn}}) {
+            t->setDatabase(&connection);
+            q->setDatabase(&connection);
+            q->setTransaction(t);
+            q->setSql(sql);
+            q->open();
+        }
+    }
+};
+
+int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
+    const double start = bench::now();
+    if (mode == "a") {
+        Raw raw(dsn);
+        const std::size_t e = blockFetchCount(raw, kEver);
+        const std::size_t t = blockFetchCount(raw, kEttifn);
+        std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e, t);
+    } else if (mode == "b") {
+        Project p(dsn);
+        check::CheckResult result = check::readAndCompare(p.q1, p.q2);
+        p.connection.close();
+        const double read = bench::secondsSince(start);
+        check::ResultGrid grid;
+        grid.beginRun();
+        for (std::uint32_t position : result.missing) {
+            grid.appendListed(result.ever[position]);
+        }
+        const double listed = bench::secondsSince(start);
+        const auto folder = std::filesystem::temp_directory_path() / "quorvast-bench";
+        std::filesystem::create_directories(folder);
+        text::applyStartupFormats();
+        check::saveStartStop(text::currentDateTimeText(), text::currentDateTimeText(),
+                             folder / check::kStartStopFile);
+        check::saveGrid(grid, folder / check::kRunGridFile);
+        std::printf("%.3f listed %d (read and compare %.2f s, grid %.2f s, files %.2f s)\n",
+                    bench::secondsSince(start), grid.diffCount(), read, listed - read,
+                    bench::secondsSince(start) - listed);
+    } else if (mode == "r") {
+        Project p(dsn);
+        std::size_t n = 0;
+        check::readKeys(p.q1, [&](std::string_view) { ++n; });
+        check::readKeys(p.q2, [&](std::string_view) { ++n; });
+        std::printf("%.3f rows %zu\n", bench::secondsSince(start), n);
+    } else if (mode == "c") {
+        Raw raw(dsn);
+        const auto e = rowByRow(raw, kEver);
+        const auto t = rowByRow(raw, kEttifn);
+        std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e.size(), t.size());
+    } else if (mode == "d") {
+        Raw raw(dsn);
+        const std::size_t listed = blockFetchCount(
+            raw,
+            "SELECT e.ANLAGE1 FROM EVERVAL e LEFT JOIN ETTIFNVAL t ON e.ANLAGE1 = t.ANLAGE1 "
+            "WHERE t.ANLAGE1 IS NULL");
+        std::printf("%.3f listed %zu (untrimmed, NULLs included)\n", bench::secondsSince(start),
+                    listed);
+    } else if (mode == "e") {
+        Project p(dsn);
+        text::TextList ever, ettifn;
+        check::readKeys(p.q1, ever);
+        check::readKeys(p.q2, ettifn);
+        const std::size_t everCount = ever.size();
+        const std::size_t ettifnCount = ettifn.size();
+        // The plain design: every EVER entry against every ETTIFN entry, each
+        // trimmed again, no early exit.
+        const double loopStart = bench::now();
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < sample && i < ever.size(); ++i) {
+            const std::string_view e = text::trim(ever[i]);
+            bool hit = false;
+            for (std::size_t j = 0; j < ettifnCount; ++j) {
+                if (text::trim(ettifn[j]) == e) {
+                    hit = true;
+                }
+            }
+            found += hit;
+        }
+        const double perEntry = bench::secondsSince(loopStart) / double(sample);
+        std::printf("%.3f extrapolated from %zu entries x %zu (%zu found)\n",
+                    perEntry * double(everCount), sample, ettifnCount, found);
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 3 && args[0] == "--mode") {
+        return child(args[1], args[2], args.size() > 3 ? std::stoul(args[3]) : 20);
+    }
+    if (args.empty()) {
+        std::fprintf(stderr,
+                     "usage: bench_check DATABASE [--sample N] [--repeat N] [--no-step-api]\n");
+        return 2;
+    }
+    const std::filesystem::path database = std::filesystem::absolute(args[0]);
+    std::size_t sample = 20;
+    int repeat = 3;
+    bool stepApi = true;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--sample" && i + 1 < args.size()) {
+            sample = std::stoul(args[++i]);
+        } else if (args[i] == "--repeat" && i + 1 < args.size()) {
+            repeat = std::stoi(args[++i]);
+        } else if (args[i] == "--no-step-api") {
+            stepApi = false;
+        }
+    }
+    const auto dsn = std::filesystem::temp_directory_path() / "quorvast-bench.dsn";
+    demo::writeFileDsn(dsn, database, stepApi);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+
+    std::printf("database %s, StepAPI=%d, best of %d runs\n", database.string().c_str(),
+                stepApi ? 1 : 0, repeat);
+    const char* labels[] = {"a floor (bare block fetch)", "b the project's check",
+                            "c row-by-row SQLGetData", "d anti-join in the database",
+                            "e nested loop (extrapolated)"};
+    std::vector<bench::Figures> f;
+    const char* modes[] = {"a", "b", "c", "d", "e"};
+    for (int i = 0; i < 5; ++i) {
+        // The best of `repeat` runs: this machine's noise only ever adds time.
+        bench::Figures best;
+        for (int r = 0; r < (i == 4 ? 1 : repeat); ++r) {
+            bench::Figures run =
+                bench::runChild(self, modes[i], {dsn.string(), std::to_string(sample)});
+            if (r == 0 || run.seconds < best.seconds) {
+                best = run;
+            }
+        }
+        f.push_back(best);
+        std::printf("%-32s %10.2f s  %8.0f MiB  %s\n", labels[i], f.back().seconds,
+                    f.back().peakMiB, f.back().detail.c_str());
+        std::fflush(stdout);
+    }
+    std::printf("b/a %.3f   c/b %.2f   d/b %.2f   e/b %.0f\n", f[1].seconds / f[0].seconds,
+                f[2].seconds / f[1].seconds, f[3].seconds / f[1].seconds,
+                f[4].seconds / f[1].seconds);
+    return 0;
+}
