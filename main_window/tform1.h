@@ -13,7 +13,7 @@
 #include "odbc/data_source.h"
 #include "odbc/query.h"
 #include "odbc/transaction.h"
-#include "text/text_list.h"
+#include "text/chunked_text_list.h"
 
 class QDialog;
 class QFrame;
@@ -72,8 +72,8 @@ class TForm1 : public QWidget {
     odbc::DataSource DataSource3;
 
     // State of a run, read by the handlers and the tests.
-    const text::TextList& EverList() const { return everList_; }
-    const text::TextList& EttifnList() const { return ettifnList_; }
+    const text::ChunkedTextList& EverList() const { return everList_; }
+    const text::ChunkedTextList& EttifnList() const { return ettifnList_; }
     bool DbAccessOk() const { return dbAccessOk_; }
     int DiffCount() const { return grid_.diffCount(); }
     const std::string& StartStamp() const { return startStamp_; }
@@ -132,8 +132,8 @@ class TForm1 : public QWidget {
     QDialog* form3_ = nullptr;
     ResultGridModel* gridModel_ = nullptr;
 
-    text::TextList everList_;
-    text::TextList ettifnList_;
+    text::ChunkedTextList everList_;
+    text::ChunkedTextList ettifnList_;
     bool dbAccessOk_ = false;
     std::string startStamp_;
     std::string stopStamp_;

@@ -91,30 +91,32 @@ void Comparison::work() {
                 return;
             }
             // Groups of keys: hash all, prefetch their slots, then look.
+            const bool ettifn = chunk.side == Side::Ettifn;
+            text::ChunkedTextList& list = ettifn ? r.ettifn : r.ever;
+            const std::size_t base = list.size();
+            list.appendChunk(std::move(chunk.keys));
             constexpr std::size_t kGroup = 8;
-            const std::size_t n = chunk.keys.size();
-            for (std::size_t first = 0; first < n; first += kGroup) {
-                const std::size_t count = std::min(kGroup, n - first);
+            const std::size_t end = list.size();
+            for (std::size_t first = base; first < end; first += kGroup) {
+                const std::size_t count = std::min(kGroup, end - first);
                 std::uint32_t hashes[kGroup];
                 for (std::size_t g = 0; g < count; ++g) {
-                    hashes[g] = KeySet::hashOf(chunk.keys[first + g]);
+                    hashes[g] = KeySet::hashOf(list[first + g]);
                     known.prefetch(hashes[g]);
                 }
                 for (std::size_t g = 0; g < count; ++g) {
-                    const std::string_view key = chunk.keys[first + g];
-                    if (chunk.side == Side::Ettifn) {
-                        r.ettifn.append(key);
-                        if (!key.empty()) {
-                            ++r.ettifnCount;
-                            known.insert(r.ettifn.size() - 1, hashes[g]);
-                        }
+                    const std::size_t position = first + g;
+                    const std::string_view key = list[position];
+                    if (key.empty()) {
+                        continue;
+                    }
+                    if (ettifn) {
+                        ++r.ettifnCount;
+                        known.insert(position, hashes[g]);
                     } else {
-                        r.ever.append(key);
-                        if (!key.empty()) {
-                            ++r.everCount;
-                            if (!known.contains(key, hashes[g])) {
-                                r.missing.push_back(static_cast<std::uint32_t>(r.ever.size() - 1));
-                            }
+                        ++r.everCount;
+                        if (!known.contains(key, hashes[g])) {
+                            r.missing.push_back(static_cast<std::uint32_t>(position));
                         }
                     }
                 }

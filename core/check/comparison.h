@@ -17,13 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "text/chunked_text_list.h"
 #include "text/text_list.h"
 
 namespace check {
 
 struct CheckResult {
-    text::TextList ever;                 // every EVER value read, trimmed, in reading order
-    text::TextList ettifn;               // the same for ETTIFN
+    text::ChunkedTextList ever;          // every EVER value read, trimmed, in reading order
+    text::ChunkedTextList ettifn;        // the same for ETTIFN
     std::vector<std::uint32_t> missing;  // 0-based EVER positions to list, ascending
     std::size_t everCount = 0;           // non-empty EVER entries
     std::size_t ettifnCount = 0;         // non-empty ETTIFN entries
@@ -48,7 +49,7 @@ class Comparison {
         Side side;
         text::TextList keys;
     };
-    static constexpr std::size_t kChunkKeys = 16384;
+    static constexpr std::size_t kChunkKeys = text::ChunkedTextList::kChunk;
 
     void add(Side side, std::string_view key);
     void handOver(Side side);

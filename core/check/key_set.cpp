@@ -10,7 +10,7 @@ namespace {
 constexpr int kInitialBits = 10;
 }
 
-KeySet::KeySet(const text::TextList& keys)
+KeySet::KeySet(const text::ChunkedTextList& keys)
     : keys_(keys), slots_(std::size_t{1} << kInitialBits), shift_(32 - kInitialBits) {}
 
 std::uint32_t KeySet::hashOf(std::string_view key) {

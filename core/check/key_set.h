@@ -1,5 +1,5 @@
 #pragma once
-// A set of texts of a TextList, by open addressing with 16-byte slots, at
+// A set of texts of a ChunkedTextList, by open addressing with 16-byte slots, at
 // most half full. A text of up to 11 bytes (an installation number) stands in
 // its slot itself, so a look-up touches one cache line; a longer one is
 // compared in the list by its position. Callers that work through many keys
@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "text/text_list.h"
+#include "text/chunked_text_list.h"
 
 namespace check {
 
 class KeySet {
   public:
-    explicit KeySet(const text::TextList& keys);
+    explicit KeySet(const text::ChunkedTextList& keys);
 
     static std::uint32_t hashOf(std::string_view key);
     void prefetch(std::uint32_t hash) const;
@@ -45,7 +45,7 @@ class KeySet {
     std::size_t home(std::uint32_t hash) const;
     void grow();
 
-    const text::TextList& keys_;
+    const text::ChunkedTextList& keys_;
     std::vector<Slot> slots_;
     int shift_ = 0;
     std::size_t size_ = 0;
