@@ -74,11 +74,11 @@ std::string sourceTables(std::size_t rows) {
     std::string sql =
         "CREATE TABLE EVERVAL (ANLAGE1 TEXT); CREATE TABLE ETTIFNVAL (ANLAGE1 TEXT);"
         "INSERT INTO ETTIFNVAL VALUES ('x'); INSERT INTO ETTIFNVAL VALUES ('y');"
-        "CREATE TABLE EVERALL (ANLAGE1 TEXT, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
+        "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
         "KUNDE TEXT);";
     for (std::size_t i = 0; i < rows; ++i) {
         sql += "INSERT INTO EVERVAL VALUES ('" + key(i) + "');";
-        sql += "INSERT INTO EVERALL VALUES ('" + key(i) + "', '" + std::to_string(3'000'000 + i) +
+        sql += "INSERT INTO EVERALL VALUES (" + key(i) + ", '" + std::to_string(3'000'000 + i) +
                "', '2019-04-01', '9999-12-31', 'K" + std::to_string(100'000 + i % 900'000) + "');";
     }
     return sql;

@@ -96,8 +96,8 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
         "WERT REAL);"
         "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
         "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ettifn;"
-        "CREATE VIEW EVERALL AS SELECT ANLAGE AS ANLAGE1, VERTRAG, EINZDAT, AUSZDAT, KUNDE "
-        "FROM Ever;");
+        "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
+        "KUNDE TEXT);");
 
     std::mt19937_64 rng(size.seed);
     // A pool of installations a little smaller than EVER, so some repeat.
@@ -139,7 +139,14 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
         ettifn.real(6, double(rng() % 100'000) / 100.0);
         ettifn.run();
     }
-    db.exec("COMMIT;");
+    // EVERALL carries the installation as a number, as in Access, so that the
+    // join with the scratch table's integers can use an index.
+    db.exec(
+        "INSERT INTO EVERALL SELECT CAST(TRIM(ANLAGE) AS INTEGER), VERTRAG, EINZDAT, AUSZDAT, "
+        "KUNDE FROM Ever;"
+        "CREATE INDEX EVERALL_ANLAGE1 ON EVERALL (ANLAGE1);"
+        "CREATE INDEX Ever_ANLAGE ON Ever (ANLAGE);"
+        "COMMIT;");
 }
 
 std::string sqliteOdbcDriver() {

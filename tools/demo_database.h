@@ -14,8 +14,9 @@ struct DemoSize {
     std::uint64_t seed = 20241224;
 };
 
-// Tables Ever (ANLAGE, ...) and Ettifn (ANLAGE, BELNR, ...), and the views
-// EVERVAL, ETTIFNVAL (ANLAGE1) and EVERALL over them. About one EVER
+// Tables Ever (ANLAGE, ...) and Ettifn (ANLAGE, BELNR, ...), the views
+// EVERVAL and ETTIFNVAL (ANLAGE1) over them, and EVERALL (ANLAGE1 as an
+// integer, and the other Ever columns). About one EVER
 // installation in twenty is missing from ETTIFN; values repeat, some carry
 // blanks around them, a few are NULL, and some BELNR are NULL.
 void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size);
