@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and starts the program on the demo database.
+# Sets everything up and starts the program on the demo database; without a
+# display, plays the operator's road on it in a virtual screen instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies.sh
@@ -13,4 +14,8 @@ fi
 if [ ! -f build/app/Quorvast.dsn ]; then
     build/tools/make_demo_db dsn build/app/Quorvast.dsn demo/quorvast.db
 fi
-exec build/app/quorvast
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec build/app/quorvast
+fi
+# No screen: play the operator's road in a virtual one and show what it did.
+exec scripts/play_road.sh build/app/quorvast demo/quorvast.db "$PWD/demo/road"

@@ -79,6 +79,7 @@ void TForm1::createControls() {
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell's edge
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
 
     ButtonCheck = makeButton(this, "Check", "Start Checking Data", 8, 88, 75);

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev
     libgtest-dev
-    xvfb xauth xdotool imagemagick fonts-dejavu-core
+    xvfb xauth xdotool imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2
 )
 packages+=("$@")
 

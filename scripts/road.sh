@@ -1,0 +1,159 @@
+# Drives the real program in a real X window (Xvfb) with xdotool, as an
+# operator would. Sourced by scripts/play_road.sh and the end-to-end tests.
+#
+# The program tells what each box says on stderr when its "quorvast.dialogs"
+# logging is on; the road waits for those lines before it answers a box.
+
+ROAD_TIMEOUT=${ROAD_TIMEOUT:-60}
+MAIN_TITLE="MS Access -Check  ETTIFN.ANLAGE"
+
+road_fail() {
+    echo "road: $*" >&2
+    [ -n "${ROAD_LOG:-}" ] && [ -f "$ROAD_LOG" ] && sed 's/^/road log: /' "$ROAD_LOG" >&2
+    road_stop
+    exit 1
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+road_start_display() {
+    local fd_file
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    ROAD_XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fd_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$fd_file" ] || road_fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    rm -f "$fd_file"
+}
+
+# road_start_program EXECUTABLE LOG: starts the program with its dialog log on.
+road_start_program() {
+    ROAD_LOG=$2
+    QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="quorvast.dialogs.info=true" \
+        QT_MESSAGE_PATTERN="%{category}|%{message}" "$1" >"$ROAD_LOG" 2>&1 &
+    ROAD_PID=$!
+}
+
+road_stop() {
+    [ -n "${ROAD_PID:-}" ] && kill "$ROAD_PID" 2>/dev/null
+    [ -n "${ROAD_XVFB_PID:-}" ] && kill "$ROAD_XVFB_PID" 2>/dev/null
+    ROAD_PID=
+    ROAD_XVFB_PID=
+}
+
+# road_expect KIND TEXT: waits until the program has shown the N-th box so far
+# with exactly this text; KIND is "message" or "question".
+ROAD_SEEN=0
+road_expect() {
+    local want="quorvast.dialogs|$1: $2"
+    for _ in $(seq $((ROAD_TIMEOUT * 10))); do
+        local line
+        line=$(grep -a '^quorvast.dialogs|' "$ROAD_LOG" | sed -n "$((ROAD_SEEN + 1))p")
+        if [ -n "$line" ]; then
+            [ "$line" = "$want" ] || road_fail "expected <$want>, the program said <$line>"
+            ROAD_SEEN=$((ROAD_SEEN + 1))
+            sleep 0.3 # the box is mapped and has the focus
+            return 0
+        fi
+        kill -0 "$ROAD_PID" 2>/dev/null || road_fail "the program ended while waiting for <$want>"
+        sleep 0.1
+    done
+    road_fail "no box <$want> within ${ROAD_TIMEOUT}s"
+}
+
+# Answers the box in front: its default button (OK, or Yes for a question).
+road_answer() { xdotool key Return; }
+
+road_window() {
+    local id
+    for _ in $(seq $((ROAD_TIMEOUT * 10))); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    road_fail "no window <$1>"
+}
+
+# road_click TITLE X Y: clicks at client position X,Y of that window.
+road_click() {
+    local id
+    id=$(road_window "$1")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+
+# road_shot DIR NAME: a screenshot of the whole screen.
+road_shot() { import -window root "$1/$2.png"; }
+
+road_wait_exit() {
+    for _ in $(seq $((ROAD_TIMEOUT * 10))); do
+        if ! kill -0 "$ROAD_PID" 2>/dev/null; then
+            wait "$ROAD_PID"
+            ROAD_EXIT=$?
+            ROAD_PID=
+            return 0
+        fi
+        sleep 0.1
+    done
+    road_fail "the program did not end"
+}
+
+# The buttons' centres in their windows' client areas.
+ROAD_QUIT="242 388"
+ROAD_CHECK="45 100"
+ROAD_DOWN="172 388"
+ROAD_TARGET="256 20"
+ROAD_ETTIFN="256 48"
+ROAD_EXPORT="757 428"
+ROAD_CLOSE="910 428"
+
+# road_full OUTPUT_FOLDER SHOTS: the operator's whole road, from the start
+# messages to "Quit". Screenshots at every step.
+road_full() {
+    local out=$1 shots=$2
+    road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $out after processing..."
+    road_shot "$shots" 01-start-success; road_answer
+    road_expect message "Data were initialized!"
+    road_shot "$shots" 02-initialized; road_answer
+    sleep 0.5
+    road_shot "$shots" 03-main-window
+    road_click "$MAIN_TITLE" $ROAD_CHECK
+    road_expect message "Data successfully analized!"
+    road_shot "$shots" 04-analyzed; road_answer
+    sleep 0.5
+    road_shot "$shots" 05-result
+
+    road_click "$MAIN_TITLE" $ROAD_TARGET
+    road_expect question "Do you want to show Target Data?"
+    road_shot "$shots" 06-target-question; road_answer
+    road_window "Show Target Data" >/dev/null
+    sleep 0.5
+    road_shot "$shots" 07-target-window
+    road_click "Show Target Data" $ROAD_EXPORT
+    road_expect message "Data-Download successful. Have a look to ${out}targetdata_anl1.txt  ."
+    road_shot "$shots" 08-target-exported; road_answer
+    sleep 0.3
+    road_click "Show Target Data" $ROAD_CLOSE
+
+    road_click "$MAIN_TITLE" $ROAD_ETTIFN
+    road_expect question "Do you want to show ETTIFN Raw Data?"
+    road_shot "$shots" 09-raw-question; road_answer
+    road_window "Show RAW Ettifn without BELNR" >/dev/null
+    sleep 0.5
+    road_shot "$shots" 10-raw-window
+    road_click "Show RAW Ettifn without BELNR" $ROAD_EXPORT
+    road_expect message "Data-Download successful. Have a look to ${out}ettifn_withoutbelnr1.txt  ."
+    road_shot "$shots" 11-raw-exported; road_answer
+    sleep 0.3
+    road_click "Show RAW Ettifn without BELNR" $ROAD_CLOSE
+    sleep 0.3
+    road_shot "$shots" 12-after-views
+
+    road_click "$MAIN_TITLE" $ROAD_QUIT
+    road_expect question "Do you want to quit?"
+    road_shot "$shots" 13-quit-question; road_answer
+    road_wait_exit
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The real program in a real X window, driven as an operator would.
+#   operator_road_test.sh BUILD_DIR ROAD full|down|no-dsn
+# A copy of the program runs in a temporary folder beside a Quorvast.dsn that
+# reaches a small database made for the test; every file the road writes into
+# the output folder (/tmp/) is compared byte for byte with what the database
+# itself says, computed here with the sqlite3 shell.
+set -uo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/road.sh"
+mode=$2
+
+out=/tmp/
+work=$(mktemp -d /tmp/quorvast-e2e.XXXXXX)
+shots="$work/screenshots"
+mkdir -p "$shots"
+trap 'road_stop' EXIT
+
+cp "$build/app/quorvast" "$work/"
+db="$work/road.db"
+"$build/tools/make_demo_db" create "$db" 3000 4500 >/dev/null || road_fail "no database"
+[ "$mode" = "no-dsn" ] || "$build/tools/make_demo_db" dsn "$work/Quorvast.dsn" "$db"
+for f in startstopanl.txt diff_anlagen1.txt diff_anlagen.txt targetdata_anl1.txt ettifn_withoutbelnr1.txt; do
+    rm -f "$out$f"
+done
+
+# What the grid must list: every non-empty trimmed EVER value without an
+# equal trimmed ETTIFN value, in EVER order, once per occurrence.
+missing_sql="SELECT trim(e.ANLAGE1) FROM EVERVAL e WHERE trim(e.ANLAGE1) <> ''
+  AND NOT EXISTS (SELECT 1 FROM ETTIFNVAL t WHERE trim(t.ANLAGE1) = trim(e.ANLAGE1))"
+crlf() { sed 's/$/\r/'; }
+expected_grid() {
+    local listed
+    listed=$(sqlite3 "$db" "$missing_sql" | wc -l)
+    { echo $((5000 + listed)); echo 2; echo "NR,ANLAGE"
+      sqlite3 "$db" "$missing_sql" | awk '{ print NR "," $0 }'
+      for _ in $(seq 4999); do echo ","; done; } | crlf
+}
+expect_file() { # FILE EXPECTED_FILE
+    cmp -s "$1" "$2" || { diff <(cat -A "$2" | head -20) <(cat -A "$1" | head -20) >&2
+                          road_fail "$1 differs from what the database says"; }
+}
+expected_export() { # HEADER SQL
+    { echo "$1"; sqlite3 -separator ';' -newline $';\n' "$db" "$2"; } | crlf
+}
+
+road_start_display
+case $mode in
+full)
+    road_start_program "$work/quorvast" "$work/program.log"
+    road_full "$out" "$shots"
+    [ "$ROAD_EXIT" = 0 ] || road_fail "exit code $ROAD_EXIT"
+
+    expected_grid >"$work/grid.expected"
+    expect_file "${out}diff_anlagen1.txt" "$work/grid.expected"
+    grep -qaP '^Start: \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d; Stop: \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\r$' \
+        "${out}startstopanl.txt" && [ "$(wc -l <"${out}startstopanl.txt")" = 1 ] ||
+        road_fail "startstopanl.txt: $(cat -A "${out}startstopanl.txt")"
+
+    # The scratch table holds the listed installations, a repeat of the row
+    # above left out, committed.
+    sqlite3 "$db" "$missing_sql" | uniq >"$work/target.expected"
+    sqlite3 "$db" "SELECT ANLAGE1 FROM DIFF_ANLAGEN ORDER BY rowid" >"$work/target.actual"
+    cmp -s "$work/target.actual" "$work/target.expected" || road_fail "DIFF_ANLAGEN differs"
+
+    expected_export "ANLAGE1;ANLAGE1_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;ID;ANLAGE1_2;ANLAGE1_3;VERTRAG_1;EINZDAT_1;AUSZDAT_1;KUNDE_1;" \
+        "SELECT DIFF_ANLAGEN.ANLAGE1, EVERALL.*, * FROM DIFF_ANLAGEN LEFT JOIN EVERALL ON DIFF_ANLAGEN.ANLAGE1 = EVERALL.ANLAGE1 " \
+        >"$work/targetdata.expected"
+    expect_file "${out}targetdata_anl1.txt" "$work/targetdata.expected"
+    expected_export "ANLAGE;BELNR;OPERAND;AB;BIS;WERT;ANLAGE_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;" \
+        "SELECT Ettifn.*, Ever.* FROM Ettifn LEFT JOIN Ever ON Ettifn.ANLAGE = Ever.ANLAGE WHERE (((Ettifn.BELNR) Is Null)) " \
+        >"$work/raw.expected"
+    expect_file "${out}ettifn_withoutbelnr1.txt" "$work/raw.expected"
+    ;;
+down)
+    road_start_program "$work/quorvast" "$work/program.log"
+    road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $out after processing..."
+    road_answer
+    road_expect message "Data were initialized!"
+    road_answer
+    road_click "$MAIN_TITLE" $ROAD_CHECK
+    road_expect message "Data successfully analized!"
+    road_answer
+    sleep 0.3
+    road_click "$MAIN_TITLE" $ROAD_DOWN
+    road_expect message "Data-Download successful. Have a look to $out  ."
+    road_shot "$shots" down-success
+    road_answer
+    road_wait_exit
+    [ "$ROAD_EXIT" = 0 ] || road_fail "exit code $ROAD_EXIT"
+    expected_grid >"$work/grid.expected"
+    expect_file "${out}diff_anlagen.txt" "$work/grid.expected"
+    expect_file "${out}diff_anlagen1.txt" "$work/grid.expected"
+    ;;
+no-dsn)
+    road_start_program "$work/quorvast" "$work/program.log"
+    road_expect message "Database Access was not successful!"
+    road_shot "$shots" no-dsn
+    road_answer
+    road_expect message "Data were initialized!"
+    road_answer
+    road_wait_exit
+    [ "$ROAD_EXIT" = 0 ] || road_fail "exit code $ROAD_EXIT"
+    [ ! -e "${out}diff_anlagen1.txt" ] || road_fail "a result file without a run"
+    ;;
+esac
+road_stop
+echo "screenshots: $shots"
