@@ -37,7 +37,7 @@ text::TextList readView(odbc::Connection& c, const std::string& view) {
 Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::string>& ettifn) {
     FixtureDatabase db(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", ettifn));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     odbc::Query e;
     odbc::Query t;
     for (auto [q, view] : {std::pair{&e, "EVERVAL"}, std::pair{&t, "ETTIFNVAL"}}) {
@@ -89,7 +89,7 @@ TEST(Check, EmptyEntriesAreNoInstallations) {
 TEST(Check, ViewWithoutTheKeyColumnIsAnError) {
     FixtureDatabase db(keyTable("EVERVAL", {"1"}, "OTHER"));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     EXPECT_THROW(readView(c, "EVERVAL"), odbc::Error);
 }
 

@@ -41,7 +41,7 @@ QString enabledButtons(const TForm1& f) {
 // Rows of a table in its own row order, read through a fresh connection.
 std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string& select) {
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     odbc::Query q;
     q.setDatabase(&c);
     q.setSql(select);

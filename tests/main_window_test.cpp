@@ -171,7 +171,7 @@ class MainWindowTest : public QObject {
         }
         QVERIFY(failed);
         QVERIFY(p.form1.ODBCConnection1.connected());
-        QCOMPARE(p.form1.ODBCConnection1.fileDsn(), text::pathToUtf8(db.dsn()));
+        QCOMPARE(p.form1.ODBCConnection1.fileDsn(), db.dsnPath());
         p.form1.CloseDatabase();
 
         p.form1.BindQuery(3, "SELECT * FROM W");

@@ -62,9 +62,9 @@ TEST(Connection, ConnectsThroughDsnWhosePathNeedsBraces) {
     FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}));
     TempDir dir("quorvast-(odd);{dir}");
     const auto dsn = dir / "Quorvast.dsn";
-    demo::writeFileDsn(dsn, db.database());
+    testing_support::writeFileDsn(dsn, db.database());
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(dsn));
+    c.setFileDsn(testing_support::odbcPath(dsn));
     c.open();
     EXPECT_TRUE(c.connected());
     Slot s(c);
@@ -76,14 +76,14 @@ TEST(Connection, ConnectsThroughDsnWhosePathNeedsBraces) {
 TEST(Connection, FailsWithoutDsnFileOrDatabase) {
     FixtureDatabase db;
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.folder() / "missing.dsn"));
+    c.setFileDsn(testing_support::odbcPath(db.folder() / "missing.dsn"));
     EXPECT_THROW(c.open(), odbc::Error);
     EXPECT_FALSE(c.connected());
 
     // A DSN that names a missing database: NoCreat makes it an error.
     const auto dsn = db.folder() / "other.dsn";
-    demo::writeFileDsn(dsn, db.folder() / "no-such.db");
-    c.setFileDsn(text::pathToUtf8(dsn));
+    testing_support::writeFileDsn(dsn, db.folder() / "no-such.db");
+    c.setFileDsn(testing_support::odbcPath(dsn));
     try {
         c.open();
         FAIL() << "connected to a missing database";
@@ -97,7 +97,7 @@ TEST(Query, BufferedReadingAndRecordCount) {
     FixtureDatabase db(
         keyTable("T", {"a", "NULL", " b ", "Grüße 😀", "e", "f", "g", "h", "i", "j", "k", "l"}));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     EXPECT_EQ(s.query.recordCount(), 0u);
     s.query.setSql("SELECT * FROM T");
@@ -125,7 +125,7 @@ TEST(Query, EmptyResultAndLongValues) {
     const std::string longValue(3000, 'x');
     FixtureDatabase db("CREATE TABLE E (A TEXT);" + keyTable("L", {longValue + "ü", "short"}));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.query.setSql("SELECT * FROM E");
     s.query.open();
@@ -146,7 +146,7 @@ TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
     values[1700] = std::string(1000, 'L') + "Ä";  // longer than a short text
     FixtureDatabase db(keyTable("T", values));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.query.setSql("SELECT * FROM T");
     s.query.open();
@@ -165,7 +165,7 @@ TEST(Query, BlockReadingNeverHandsOnACutValue) {
     FixtureDatabase db(keyTable(
         "T", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "0123456789abcdefXYZ", "z"}));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.query.setSql("SELECT * FROM T");
     s.query.open();
@@ -191,7 +191,7 @@ TEST(Query, BlockReadingNeverHandsOnACutValue) {
 TEST(Transaction, WorkIsCommittedWhenTheConnectionCloses) {
     FixtureDatabase db("CREATE TABLE T (A INT);");
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.query.setSql("INSERT INTO T VALUES (42)");
     EXPECT_THROW(s.query.open(), odbc::Error) << "no result set to show";
@@ -201,7 +201,7 @@ TEST(Transaction, WorkIsCommittedWhenTheConnectionCloses) {
     EXPECT_FALSE(s.transaction.active());
 
     odbc::Connection fresh;
-    fresh.setFileDsn(text::pathToUtf8(db.dsn()));
+    fresh.setFileDsn(db.dsnPath());
     Slot t(fresh);
     t.query.setSql("SELECT * FROM T");
     t.query.open();
@@ -211,7 +211,7 @@ TEST(Transaction, WorkIsCommittedWhenTheConnectionCloses) {
 TEST(Transaction, RollbackEndActionDropsTheWork) {
     FixtureDatabase db("CREATE TABLE T (A INT);");
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.transaction.setEndAction(odbc::Transaction::EndAction::Rollback);
     s.query.setSql("INSERT INTO T VALUES (1)");
@@ -225,7 +225,7 @@ TEST(Transaction, RollbackEndActionDropsTheWork) {
 TEST(Query, DropOfMissingTableFailsWithoutHarmingTheConnection) {
     FixtureDatabase db(keyTable("T", {"1"}));
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.query.setSql("DROP TABLE NO_SUCH_TABLE");
     EXPECT_THROW(s.query.open(), odbc::Error);
@@ -238,7 +238,7 @@ TEST(Query, DropOfMissingTableFailsWithoutHarmingTheConnection) {
 TEST(Query, RepeatedFieldNamesAreMadeUnique) {
     FixtureDatabase db("CREATE TABLE A (K TEXT, V TEXT); INSERT INTO A VALUES ('1','x');");
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.query.setSql("SELECT A.K, A.*, * FROM A");
     s.query.open();
@@ -248,7 +248,7 @@ TEST(Query, RepeatedFieldNamesAreMadeUnique) {
 TEST(PreparedStatement, TextParameterIsDataNotSql) {
     FixtureDatabase db("CREATE TABLE T (A TEXT);");
     odbc::Connection c;
-    c.setFileDsn(text::pathToUtf8(db.dsn()));
+    c.setFileDsn(db.dsnPath());
     Slot s(c);
     s.transaction.start();
     odbc::PreparedStatement insert;

@@ -22,7 +22,7 @@ struct Shown {
     Shown(const std::string& sql, const std::string& select, ViewerSettings settings,
           const std::filesystem::path& output)
         : db(sql), viewer(std::move(settings), source, folderText(output)) {
-        connection.setFileDsn(text::pathToUtf8(db.dsn()));
+        connection.setFileDsn(db.dsnPath());
         query.setDatabase(&connection);
         source.setDataSet(&query);
         query.setSql(select);
@@ -126,7 +126,9 @@ class ViewerTest : public QObject {
         QTest::newRow("separators, quotes and line breaks are quoted")
             << QString(
                    "CREATE TABLE Q (A, B); INSERT INTO Q VALUES ('x;y', 'say \"hi\"');"
-                   "INSERT INTO Q VALUES ('two' || char(13, 10) || 'lines', 'Grüße');")
+                   "INSERT INTO Q VALUES ('two' || char(13, 10) || 'lines', CAST(X'4772C3BCC39F65' "
+                   "AS "
+                   "TEXT));")
             << -1
             << QByteArray("A;B;\r\n\"x;y\";\"say \"\"hi\"\"\";\r\n\"two\r\nlines\";Grüße;\r\n");
     }

@@ -1,5 +1,7 @@
 #include "demo_database.h"
 
+#include "file_dsn.h"
+
 #include <sqlite3.h>
 
 #include <fstream>
@@ -155,15 +157,7 @@ std::string sqliteOdbcDriver() {
 
 void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database,
                   bool stepApi) {
-    std::ofstream out(dsn, std::ios::binary | std::ios::trunc);
-    out << "[ODBC]\n"
-        << "DRIVER=" << sqliteOdbcDriver() << "\n"
-        << "Database=" << database.string() << "\n"
-        << "NoCreat=1\n"
-        << "StepAPI=" << (stepApi ? 1 : 0) << "\n";
-    if (!out) {
-        throw std::runtime_error("cannot write " + dsn.string());
-    }
+    writeSqliteFileDsn(dsn, sqliteOdbcDriver(), database.string(), stepApi);
 }
 
 }  // namespace demo

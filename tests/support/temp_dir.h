@@ -11,8 +11,7 @@ class TempDir {
   public:
     explicit TempDir(const std::string& name = "quorvast") {
         std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                (name + "-" + std::to_string(random()) + std::to_string(random()));
+        path_ = base() / (name + "-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -26,6 +25,17 @@ class TempDir {
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
   private:
+    static std::filesystem::path base() {
+#ifdef _WIN32
+        // Under Wine the host's driver manager must reach the files too: the
+        // Unix /tmp is drive Z.
+        if (std::filesystem::exists("Z:\\tmp")) {
+            return "Z:\\tmp";
+        }
+#endif
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path path_;
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// A file DSN for the SQLite 3 ODBC driver. NoCreat keeps a missing database a
+// connection error; StepAPI streams results instead of loading them whole.
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace demo {
+
+// `driver` and `database` are written as they stand: paths the driver
+// manager can open.
+inline void writeSqliteFileDsn(const std::filesystem::path& dsn, const std::string& driver,
+                               const std::string& database, bool stepApi = true,
+                               bool mayCreate = false) {
+    std::ofstream out(dsn, std::ios::binary | std::ios::trunc);
+    out << "[ODBC]\n"
+        << "DRIVER=" << driver << "\n"
+        << "Database=" << database << "\n"
+        << "NoCreat=" << (mayCreate ? 0 : 1) << "\n"
+        << "StepAPI=" << (stepApi ? 1 : 0) << "\n";
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write " + dsn.string());
+    }
+}
+
+}  // namespace demo
