@@ -9,6 +9,7 @@ packages=(
     unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev
     libgtest-dev
     xvfb xauth xdotool imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
 )
 packages+=("$@")
 

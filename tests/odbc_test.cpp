@@ -141,7 +141,11 @@ TEST(Query, EmptyResultAndLongValues) {
 TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
     std::vector<std::string> values;
     for (int i = 0; i < 2500; ++i) {
-        values.push_back(i % 500 == 3 ? "NULL" : "v" + std::to_string(i));
+        // Appended, not "v" + ...: GCC 12 warns falsely on that form (PR 105329).
+        values.push_back(i % 500 == 3 ? "NULL" : "v");
+        if (values.back() == "v") {
+            values.back() += std::to_string(i);
+        }
     }
     values[1700] = std::string(1000, 'L') + "Ä";  // longer than a short text
     FixtureDatabase db(keyTable("T", values));

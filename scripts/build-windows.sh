@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Cross-compiles the GUI-free core and its tests for Windows x64 into
+# build-windows/ (mingw-w64); ctest there runs them under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f build-windows/build.ninja ]; then
+    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DQUORVAST_BUILD_GUI=OFF -DQUORVAST_BUILD_TOOLS=OFF
+fi
+cmake --build build-windows --parallel "$(nproc)"
