@@ -22,16 +22,6 @@ std::string commaLines(int n) {
     return s;
 }
 
-QString enabledButtons(const TForm1& f) {
-    QString s;
-    for (auto* b : {f.ButtonQuit, f.ButtonCheck, f.ButtonDown1, f.ButtonSol1, f.ButtonRAW}) {
-        if (b->isEnabled()) {
-            s += b->text() + " ";
-        }
-    }
-    return s.trimmed();
-}
-
 // A started program over a fixture, its start-up messages answered.
 struct Started {
     explicit Started(const std::string& sql) : db(sql), p(db.folder(), out.path()) {

@@ -28,16 +28,6 @@ const std::string kSources =
     "INSERT INTO Ever VALUES ('1', 'e1'); INSERT INTO Ever VALUES ('1', 'e2');"
     "INSERT INTO Ever VALUES ('3', 'e3');";
 
-QString enabledButtons(const TForm1& f) {
-    QString s;
-    for (auto* b : {f.ButtonQuit, f.ButtonCheck, f.ButtonDown1, f.ButtonSol1, f.ButtonRAW}) {
-        if (b->isEnabled()) {
-            s += b->text() + " ";
-        }
-    }
-    return s.trimmed();
-}
-
 // Rows of a table in its own row order, read through a fresh connection.
 std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string& select) {
     odbc::Connection c;

@@ -21,21 +21,6 @@ std::string successText(const std::filesystem::path& output) {
            folderText(output) + " after processing...";
 }
 
-QString enabledButtons(const TForm1& f) {
-    QString s;
-    const std::pair<QPushButton*, const char*> buttons[] = {{f.ButtonQuit, "Quit "},
-                                                            {f.ButtonCheck, "Check "},
-                                                            {f.ButtonDown1, "Down "},
-                                                            {f.ButtonSol1, "Target "},
-                                                            {f.ButtonRAW, "ETTIFN "}};
-    for (const auto& [button, name] : buttons) {
-        if (button->isEnabled()) {
-            s += name;
-        }
-    }
-    return s.trimmed();
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {

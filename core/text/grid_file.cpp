@@ -1,5 +1,6 @@
 #include "text/grid_file.h"
 
+#include "text/quoting.h"
 #include "text/text_file.h"
 
 namespace text {
@@ -16,14 +17,7 @@ void appendGridCell(std::string& line, std::string_view cell) {
         line.append(cell);
         return;
     }
-    line.push_back('"');
-    for (char c : cell) {
-        if (c == '"') {
-            line.push_back('"');
-        }
-        line.push_back(c);
-    }
-    line.push_back('"');
+    appendQuoted(line, cell);
 }
 
 std::string gridRowLine(int columnCount, const std::function<std::string(int)>& cell) {

@@ -1,19 +1,14 @@
 #include "text/semicolon_export.h"
 
+#include "text/quoting.h"
+
 namespace text {
 
 void appendExportField(std::string& line, std::string_view value) {
     if (value.find_first_of(";\"\r\n") == std::string_view::npos) {
         line.append(value);
     } else {
-        line.push_back('"');
-        for (char c : value) {
-            if (c == '"') {
-                line.push_back('"');
-            }
-            line.push_back(c);
-        }
-        line.push_back('"');
+        appendQuoted(line, value);
     }
     line.push_back(';');
 }

@@ -2,6 +2,7 @@
 // The main window over a fixture database, with its own output folder, and
 // the two viewers as the program creates them.
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,17 @@ inline std::string folderText(const std::filesystem::path& p) {
 inline std::string readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The captions of the main window's enabled buttons, in their order.
+inline QString enabledButtons(const TForm1& f) {
+    QString s;
+    for (auto* b : {f.ButtonQuit, f.ButtonCheck, f.ButtonDown1, f.ButtonSol1, f.ButtonRAW}) {
+        if (b->isEnabled()) {
+            s += b->text() + " ";
+        }
+    }
+    return s.trimmed();
 }
 
 struct Program {
