@@ -22,20 +22,6 @@ std::string commaLines(int n) {
     return s;
 }
 
-// A started program over a fixture, its start-up messages answered.
-struct Started {
-    explicit Started(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
-        script.ok().ok();
-        p.form1.show();
-    }
-    std::filesystem::path file(std::string_view name) const { return out.path() / name; }
-
-    FixtureDatabase db;
-    TempDir out;
-    Program p;
-    ModalScript script;
-};
-
 bool isDateTimeText(const std::string& s) {
     const QRegularExpression shape("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$");
     return shape.match(QString::fromStdString(s)).hasMatch();

@@ -98,12 +98,10 @@ class MainWindowTest : public QObject {
     }
 
     void quitAnsweredNoEnablesAllFiveAndYesEndsTheProgram() {
-        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
-        TempDir out;
-        Program p(db.folder(), out.path());
-        ModalScript script;
-        script.ok().ok().no();
-        p.form1.show();
+        Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        Program& p = s.p;
+        ModalScript& script = s.script;
+        script.no();
         p.form1.ButtonQuit->click();
         QCOMPARE(script.captions().back(), std::string("Quit:"));
         QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
@@ -120,12 +118,10 @@ class MainWindowTest : public QObject {
     }
 
     void closeKeystrokeAsksLikeQuit() {
-        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
-        TempDir out;
-        Program p(db.folder(), out.path());
-        ModalScript script;
-        script.ok().ok().no();
-        p.form1.show();
+        Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        Program& p = s.p;
+        ModalScript& script = s.script;
+        script.no();
         QVERIFY(!p.form1.close());
         QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
         QVERIFY(p.form1.isVisible());

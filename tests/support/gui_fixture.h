@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixture_database.h"
+#include "modal_script.h"
 #include "text/text_file.h"
 #include "tform1.h"
 #include "tviewer.h"
@@ -50,6 +51,20 @@ struct Program {
     TViewer form2;
     TViewer form3;
     QSignalSpy ended;
+};
+
+// A started program over a fixture, its two start-up messages answered.
+struct Started {
+    explicit Started(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
+        script.ok().ok();
+        p.form1.show();
+    }
+    std::filesystem::path file(std::string_view name) const { return out.path() / name; }
+
+    FixtureDatabase db;
+    TempDir out;
+    Program p;
+    ModalScript script;
 };
 
 }  // namespace testing_support
