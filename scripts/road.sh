@@ -55,7 +55,7 @@ road_expect() {
         if [ -n "$line" ]; then
             [ "$line" = "$want" ] || road_fail "expected <$want>, the program said <$line>"
             ROAD_SEEN=$((ROAD_SEEN + 1))
-            sleep 0.3 # the box is mapped and has the focus
+            road_box >/dev/null # the box is on the screen
             return 0
         fi
         kill -0 "$ROAD_PID" 2>/dev/null || road_fail "the program ended while waiting for <$want>"
@@ -64,8 +64,26 @@ road_expect() {
     road_fail "no box <$want> within ${ROAD_TIMEOUT}s"
 }
 
-# Answers the box in front: its default button (OK, or Yes for a question).
-road_answer() { xdotool key Return; }
+# The box in front: a message ("Quorvast") or one of the questions.
+ROAD_BOX_TITLES='^(Quorvast|Quit:|Show Target:|ETTIFN Show Raw:)$'
+road_box() {
+    local id
+    for _ in $(seq $((ROAD_TIMEOUT * 10))); do
+        id=$(xdotool search --onlyvisible --name "$ROAD_BOX_TITLES" 2>/dev/null | tail -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    road_fail "no box on the screen"
+}
+
+# Answers the box in front with its default button (OK, or Yes for a
+# question), giving it the focus first: there is no window manager.
+road_answer() {
+    local id
+    id=$(road_box)
+    sleep 0.2
+    xdotool windowfocus --sync "$id" key Return
+}
 
 road_window() {
     local id
