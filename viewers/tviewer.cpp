@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
+#include <unordered_map>
 #include <vector>
 
 #include "dialogs.h"
@@ -156,16 +157,24 @@ void TViewer::FitGrid(QTableView* grid) {
         fields.push_back(static_cast<std::size_t>(field));
     }
     // The walk runs on the query itself; the grid hears of it only at the end.
+    // Measuring a text is costly and values repeat (dates, codes, and whole
+    // columns in a select that names them twice), so each distinct text is
+    // measured once. All rows are fetched first: then the texts stand still
+    // while the cache refers to them.
+    data->fetchAll();
+    std::unordered_map<std::string_view, int> measured;
     for (data->first(); !data->eof(); data->next()) {
-        for (int c = 0; c < columns; ++c) {
-            const std::string_view v = data->fieldText(fields[static_cast<std::size_t>(c)]);
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            const std::string_view v = data->fieldText(fields[c]);
             if (v.empty()) {
                 continue;
             }
-            const int w = metrics.horizontalAdvance(
-                QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())));
-            int& widest = widths[static_cast<std::size_t>(c)];
-            widest = std::max(widest, w);
+            auto [known, added] = measured.try_emplace(v, 0);
+            if (added) {
+                known->second = metrics.horizontalAdvance(
+                    QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())));
+            }
+            widths[c] = std::max(widths[c], known->second);
         }
     }
     data->setCurrentRow(bookmark);
