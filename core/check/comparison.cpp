@@ -7,7 +7,9 @@
 
 namespace check {
 
-Comparison::Comparison() : worker_([this] { work(); }) {}
+Comparison::Comparison() : worker_([this] { work(); }) {
+    pending_.reserve(kChunkKeys, kChunkKeys * 16);
+}
 
 Comparison::~Comparison() {
     {
@@ -48,6 +50,7 @@ void Comparison::add(Side side, std::string_view key) {
 void Comparison::handOver(Side side) {
     Chunk chunk{side, std::move(pending_)};
     pending_ = text::TextList();
+    pending_.reserve(kChunkKeys, kChunkKeys * 16);  // installation numbers are short
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(chunk));
