@@ -82,11 +82,6 @@ std::string date(std::mt19937_64& rng) {
 
 }  // namespace
 
-void executeSql(const std::filesystem::path& file, const std::string& sql) {
-    Database db(file);
-    db.exec(sql);
-}
-
 void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size) {
     std::filesystem::remove(file);
     Database db(file);

@@ -21,9 +21,6 @@ struct DemoSize {
 // blanks around them, a few are NULL, and some BELNR are NULL.
 void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size);
 
-// Runs SQL on a new or existing SQLite database; throws on failure.
-void executeSql(const std::filesystem::path& file, const std::string& sql);
-
 // The SQLite 3 ODBC driver library on this system (from the build).
 std::string sqliteOdbcDriver();
 

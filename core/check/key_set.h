@@ -27,7 +27,6 @@ class KeySet {
     bool contains(std::string_view key) const { return contains(key, hashOf(key)); }
 
     std::size_t size() const { return size_; }
-    std::size_t bytesUsed() const { return slots_.capacity() * sizeof(Slot); }
 
   private:
     static constexpr std::size_t kInline = 11;

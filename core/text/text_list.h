@@ -41,9 +41,6 @@ class TextList {
         chars_.reserve(chars);
     }
 
-    std::size_t bytesUsed() const {
-        return chars_.capacity() + ends_.capacity() * sizeof(std::uint64_t);
-    }
 
   private:
     std::string chars_;
