@@ -84,7 +84,7 @@ class ViewerTest : public QObject {
             "CREATE TABLE T (SHORT TEXT, LONGTITLE_NARROW TEXT, E TEXT);"
             "INSERT INTO T VALUES ('a', '1', NULL);"
             "INSERT INTO T VALUES ('a much longer value here', '22', '');",
-            "SELECT * FROM T", form3Settings(), out.path());
+            "SELECT *, SHORT AS AGAIN FROM T", form3Settings(), out.path());
         s.query.next();  // the second row is current
         s.show();
         const QFontMetrics m(s.viewer.DBGrid1->font());
@@ -94,6 +94,8 @@ class ViewerTest : public QObject {
         QCOMPARE(s.viewer.DBGrid1->columnWidth(1), m.horizontalAdvance("22") + 20);
         // NULL and empty count as width 0.
         QCOMPARE(s.viewer.DBGrid1->columnWidth(2), 20);
+        // The same texts in another column give that column the same width.
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(3), s.viewer.DBGrid1->columnWidth(0));
         QCOMPARE(s.query.currentRow(), std::size_t{1});
         QVERIFY(s.viewer.ButtonClose->isEnabled());
         QVERIFY(s.viewer.ButtonExc1->isEnabled());
