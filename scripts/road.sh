@@ -55,7 +55,7 @@ road_expect() {
         if [ -n "$line" ]; then
             [ "$line" = "$want" ] || road_fail "expected <$want>, the program said <$line>"
             ROAD_SEEN=$((ROAD_SEEN + 1))
-            road_box >/dev/null # the box is on the screen
+            road_find "$ROAD_BOX_TITLES" >/dev/null || road_fail "no box on the screen"
             return 0
         fi
         kill -0 "$ROAD_PID" 2>/dev/null || road_fail "the program ended while waiting for <$want>"
@@ -64,41 +64,35 @@ road_expect() {
     road_fail "no box <$want> within ${ROAD_TIMEOUT}s"
 }
 
-# The box in front: a message ("Quorvast") or one of the questions.
-ROAD_BOX_TITLES='^(Quorvast|Quit:|Show Target:|ETTIFN Show Raw:)$'
-road_box() {
+# road_find REGEX: the id of the newest visible window whose title matches,
+# waiting for it; fails (status 1) when none shows within the time-out.
+# Callers run it in $(...), so they report the failure themselves.
+road_find() {
     local id
     for _ in $(seq $((ROAD_TIMEOUT * 10))); do
-        id=$(xdotool search --onlyvisible --name "$ROAD_BOX_TITLES" 2>/dev/null | tail -n1)
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    road_fail "no box on the screen"
+    return 1
 }
+
+# The box in front: a message ("Quorvast") or one of the questions.
+ROAD_BOX_TITLES='^(Quorvast|Quit:|Show Target:|ETTIFN Show Raw:)$'
 
 # Answers the box in front with its default button (OK, or Yes for a
 # question), giving it the focus first: there is no window manager.
 road_answer() {
     local id
-    id=$(road_box)
+    id=$(road_find "$ROAD_BOX_TITLES") || road_fail "no box on the screen"
     sleep 0.2
     xdotool windowfocus --sync "$id" key Return
-}
-
-road_window() {
-    local id
-    for _ in $(seq $((ROAD_TIMEOUT * 10))); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    road_fail "no window <$1>"
 }
 
 # road_click TITLE X Y: clicks at client position X,Y of that window.
 road_click() {
     local id
-    id=$(road_window "$1")
+    id=$(road_find "^$1\$") || road_fail "no window <$1>"
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
@@ -147,7 +141,7 @@ road_full() {
     road_click "$MAIN_TITLE" $ROAD_TARGET
     road_expect question "Do you want to show Target Data?"
     road_shot "$shots" 06-target-question; road_answer
-    road_window "Show Target Data" >/dev/null
+    road_find "^Show Target Data\$" >/dev/null || road_fail "no target window"
     sleep 0.5
     road_shot "$shots" 07-target-window
     road_click "Show Target Data" $ROAD_EXPORT
@@ -159,7 +153,7 @@ road_full() {
     road_click "$MAIN_TITLE" $ROAD_ETTIFN
     road_expect question "Do you want to show ETTIFN Raw Data?"
     road_shot "$shots" 09-raw-question; road_answer
-    road_window "Show RAW Ettifn without BELNR" >/dev/null
+    road_find "^Show RAW Ettifn without BELNR\$" >/dev/null || road_fail "no raw window"
     sleep 0.5
     road_shot "$shots" 10-raw-window
     road_click "Show RAW Ettifn without BELNR" $ROAD_EXPORT
