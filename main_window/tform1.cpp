@@ -2,6 +2,7 @@
 
 #include "tform1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
@@ -12,8 +13,10 @@
 #include <QTableView>
 #include <exception>
 
+#include "design_font.h"
 #include "dialogs.h"
 #include "guarded.h"
+#include "repaint.h"
 #include "result_grid_model.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
@@ -167,7 +170,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (ButtonQuit->isEnabled()) {
+    // While a box is open (the quit question among them) it is ignored.
+    if (ButtonQuit->isEnabled() && !QApplication::activeModalWidget()) {
         runHandler(&TForm1::ButtonQuitClick);
     }
 }
@@ -202,10 +206,11 @@ void TForm1::FormShow() {
     everCount_ = 1;
     ettifnCount_ = 1;
 
-    DBexists();
+    const std::string cause = DBexists();
     if (!dbAccessOk_) {
         CloseDatabase();
-        message(QStringLiteral("Database Access was not successful!"));
+        message(QStringLiteral("Database Access was not successful!\n") +
+                QString::fromStdString(cause));
         QuitProgram();
     } else {
         message(QStringLiteral("Database Access was successful! After OK, please, wait a moment, "

@@ -5,9 +5,13 @@
 // buttons, modal boxes).
 
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "check/comparison.h"
 #include "check/result_grid.h"
 #include "odbc/connection.h"
 #include "odbc/data_source.h"
@@ -82,11 +86,11 @@ class TForm1 : public QWidget {
     std::size_t EttifnCount() const { return ettifnCount_; }
     const check::ResultGrid& Grid() const { return grid_; }
 
-    bool quitRequested() const { return quitRequested_; }
     std::filesystem::path outputFile(std::string_view name) const;
 
     // Database steps.
-    void DBexists();
+    // The probe; returns the cause of a failure.
+    std::string DBexists();
     void BindQuery(int slot, const std::string& statement);
     void CloseDatabase();
 
@@ -110,6 +114,16 @@ class TForm1 : public QWidget {
     void FormShow();
     void A5000leer();
     void Datenlauf();
+    // The steps of a check run.
+    void showRunStart();
+    void openSources();
+    void clearResultGrid();
+    void endOnEmptyTable();
+    check::CheckResult readViews();
+    void keepLists(check::CheckResult& result);
+    void listMissing(const std::vector<std::uint32_t>& missing);
+    void finishRun();
+    void abandonRun(const std::string& cause);
     void VorzeitigesAus();
     void SaveStringGridToFile(const std::filesystem::path& file);
 
@@ -125,6 +139,13 @@ class TForm1 : public QWidget {
     odbc::Query& query(int slot);
     odbc::DataSource& dataSource(int slot);
 
+    // The steps of "Target"; a failure comes back as its cause.
+    void showTargetData();
+    std::optional<std::string> prepareTargetTable();
+    std::optional<std::string> runOnQuery3(const char* statement);
+    void copyListedInstallations(int listed);
+    void openTargetRows();
+    void saveTargetTable();
     void showDetailView(QDialog* viewer);
 
     Form1Setup setup_;

@@ -7,8 +7,7 @@
 #include <QTableView>
 
 #include "check/check_run.h"
-#include "dialogs.h"
-#include "guarded.h"
+#include "repaint.h"
 #include "result_grid_model.h"
 #include "text/date_time_text.h"
 #include "tform1.h"
@@ -32,16 +31,42 @@ class EventPump {
     QElapsedTimer clock_;
 };
 
+void showCount(QLabel* label, const QString& prefix, std::size_t count, const QString& suffix) {
+    label->setText(prefix + QString::number(count) + suffix);
+    label->adjustSize();
+}
+
 }  // namespace
 
 void TForm1::ButtonCheckClick() {
     LockButtons();
-    Datenlauf();
+    try {
+        Datenlauf();
+    } catch (const std::exception& e) {
+        abandonRun(e.what());
+    }
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
 }
 
 void TForm1::Datenlauf() {
+    showRunStart();
+    openSources();
+    const std::size_t everRecords = SQLQuery1.recordCount();
+    const std::size_t ettifnRecords = SQLQuery2.recordCount();
+    clearResultGrid();
+    if (everRecords < 1 || ettifnRecords < 1) {
+        endOnEmptyTable();
+        return;
+    }
+    check::CheckResult result = readViews();
+    CloseDatabase();
+    keepLists(result);
+    listMissing(result.missing);
+    finishRun();
+}
+
+void TForm1::showRunStart() {
     showWait(true);
     LabelStart->setText(QString::fromStdString(text::currentDateTimeText()));
     LabelStart->adjustSize();
@@ -52,68 +77,74 @@ void TForm1::Datenlauf() {
     ui::repaintAtOnce(LabelVS2);
     startStamp_ = text::currentDateTimeText();
     QCoreApplication::processEvents();
+}
 
-    // A source closed by an earlier run is opened again (reconnecting), so
-    // a second check reads the views afresh.
-    for (odbc::Query* source : {&SQLQuery1, &SQLQuery2}) {
-        if (!source->isOpen()) {
-            ui::guarded([source] { source->open(); });
-        }
-    }
-    const std::size_t everRecords = SQLQuery1.recordCount();
-    const std::size_t ettifnRecords = SQLQuery2.recordCount();
+void TForm1::openSources() {
+    // A source closed by an earlier run is opened again (reconnecting), so a
+    // second check reads the views afresh. A view that cannot be opened
+    // fails the run with the driver's words.
+    SQLQuery1.open();
+    SQLQuery2.open();
+}
 
-    grid_.beginRun();  // DiffCount 0, column 0 emptied
+void TForm1::clearResultGrid() {
+    grid_.beginRun();
     gridModel_->publishAll();
     ui::repaintAtOnce(StringGrid1);
+}
 
-    if (everRecords < 1 || ettifnRecords < 1) {
-        LockButtons();
-        CloseDatabase();
-        message(QStringLiteral("One data table is empty!"));
-        QuitProgram();
-        return;
-    }
+void TForm1::endOnEmptyTable() {
+    LockButtons();
+    CloseDatabase();
+    message(QStringLiteral("One data table is empty!"));
+    QuitProgram();
+}
 
+check::CheckResult TForm1::readViews() {
     // Both views are read and compared together; the labels count the rows.
     EventPump pump;
     check::RunProgress progress;
     progress.reading = [&](check::RunProgress::View view, std::size_t rows) {
         pump.maybePump([&] {
-            const bool ever = view == check::RunProgress::View::Ever;
-            QLabel* label = ever ? LabelVS1 : LabelVS2;
-            label->setText((ever ? QStringLiteral("V1:") : QStringLiteral("V2:")) +
-                           QString::number(rows) + QStringLiteral("…"));
-            label->adjustSize();
+            if (view == check::RunProgress::View::Ever) {
+                showCount(LabelVS1, QStringLiteral("V1:"), rows, QStringLiteral("…"));
+            } else {
+                showCount(LabelVS2, QStringLiteral("V2:"), rows, QStringLiteral("…"));
+            }
         });
     };
     check::CheckResult result = check::readAndCompare(SQLQuery1, SQLQuery2, progress);
     ui::repaintAtOnce(StringGrid1);
-    CloseDatabase();
+    return result;
+}
 
+void TForm1::keepLists(check::CheckResult& result) {
     everList_ = std::move(result.ever);
     ettifnList_ = std::move(result.ettifn);
     QCoreApplication::processEvents();
     everCount_ = result.everCount;
     ettifnCount_ = result.ettifnCount;
-    LabelVS1->setText(QStringLiteral("V1:") + QString::number(everCount_));
-    LabelVS2->setText(QStringLiteral("V2:") + QString::number(ettifnCount_));
-    LabelVS1->adjustSize();
-    LabelVS2->adjustSize();
+    showCount(LabelVS1, QStringLiteral("V1:"), everCount_, {});
+    showCount(LabelVS2, QStringLiteral("V2:"), ettifnCount_, {});
     ui::repaintAtOnce(LabelVS1);
     ui::repaintAtOnce(LabelVS2);
+}
 
+void TForm1::listMissing(const std::vector<std::uint32_t>& missing) {
     // Listed rows reach the screen in batches.
+    EventPump pump;
     auto catchUp = [this] {
         gridModel_->publish();
         ui::repaintAtOnce(StringGrid1);
     };
-    for (const std::uint32_t position : result.missing) {
+    for (const std::uint32_t position : missing) {
         grid_.appendListed(everList_[position]);
         pump.maybePump(catchUp);
     }
     catchUp();
+}
 
+void TForm1::finishRun() {
     showWait(false);
     LabelStop->setText(QString::fromStdString(text::currentDateTimeText()));
     LabelStop->adjustSize();
@@ -131,4 +162,11 @@ void TForm1::Datenlauf() {
     }
     ui::repaintAtOnce(ButtonSol1);
     ui::repaintAtOnce(ButtonRAW);
+}
+
+void TForm1::abandonRun(const std::string& cause) {
+    // The operator can check again or quit: nothing of the run stays open.
+    CloseDatabase();
+    showWait(false);
+    message(QString::fromStdString(cause));
 }

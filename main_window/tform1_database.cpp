@@ -15,14 +15,16 @@ odbc::DataSource& TForm1::dataSource(int slot) {
     return slot == 1 ? DataSource1 : slot == 2 ? DataSource2 : DataSource3;
 }
 
-void TForm1::DBexists() {
-    dbAccessOk_ = ui::guarded([this] {
+std::string TForm1::DBexists() {
+    const auto failure = ui::failureOf([this] {
         ODBCConnection1.close();
         ODBCConnection1.setFileDsn(setup_.dsnDirectory + kDsnFileName);
         ODBCConnection1.open();
         BindQuery(1, "SELECT * FROM EVERVAL");
     });
+    dbAccessOk_ = !failure;
     ui::guarded([this] { ODBCConnection1.close(); });
+    return failure.value_or(std::string());
 }
 
 void TForm1::BindQuery(int slot, const std::string& statement) {

@@ -7,6 +7,7 @@
 #include "guarded.h"
 #include "odbc/error.h"
 #include "odbc/statement.h"
+#include "repaint.h"
 #include "tform1.h"
 
 namespace {
@@ -22,18 +23,8 @@ constexpr const char* kSelectRaw =
     "SELECT Ettifn.*, Ever.* FROM Ettifn LEFT JOIN Ever ON Ettifn.ANLAGE = Ever.ANLAGE WHERE "
     "(((Ettifn.BELNR) Is Null)) ";
 
-// Runs a statement on a query: it executed when it opened or when it had
-// no result to show.
-bool executed(odbc::Query& query, odbc::DataSource& source, const char* statement) {
-    query.setSql(statement);
-    source.setDataSet(&query);
-    try {
-        query.open();
-    } catch (const odbc::NoResultSet&) {
-    } catch (...) {
-        return false;
-    }
-    return true;
+QString withCause(const char* text, const std::string& cause) {
+    return QString::fromUtf8(text) + QLatin1Char('\n') + QString::fromStdString(cause);
 }
 
 }  // namespace
@@ -45,59 +36,95 @@ void TForm1::showDetailView(QDialog* viewer) {
 }
 
 void TForm1::ButtonSol1Click() {
-    const int listed = DiffCount();
     LockButtons();
     if (ui::confirm(this, QStringLiteral("Show Target:"),
                     QStringLiteral("Do you want to show Target Data?"))) {
-        showWait(true);
-        bool tablePrepared = true;
-        if (listed > 0) {
-            ui::guarded([this] { BindQuery(3, kDropTarget); });
-            SQLQuery3.close();
-            if (!executed(SQLQuery3, DataSource3, kCreateTarget)) {
-                // The old table is still there: its rows must not mix with
-                // this run's.
-                tablePrepared = executed(SQLQuery3, DataSource3, kEmptyTarget);
-            }
-            if (tablePrepared) {
-                ui::guarded([this, listed] {
-                    SQLTransaction3.start();  // every insert belongs to the one transaction
-                    odbc::PreparedStatement insert;
-                    insert.prepare(ODBCConnection1, kInsertTarget);
-                    std::string previous;
-                    for (int row = 1; row <= listed; ++row) {
-                        std::string current = grid_.cell(row, 1);
-                        if (current == previous) {
-                            continue;  // a repeat of the row above
-                        }
-                        ui::guarded([&] { insert.execute(current); });
-                        SQLQuery3.close();
-                        previous = std::move(current);
-                    }
-                });
-                ui::guarded([this] {
-                    SQLQuery3.setSql(kSelectTarget);
-                    DataSource3.setDataSet(&SQLQuery3);
-                    SQLQuery3.open();
-                });
-                ui::guarded([this] {
-                    if (!SQLQuery3.isOpen()) {
-                        SQLQuery3.open();
-                    }
-                });
-                showWait(false);
-                showDetailView(form2_);
-            } else {
-                showWait(false);
-                message(QStringLiteral("The target table DIFF_ANLAGEN could not be prepared!"));
-            }
-        }
-        ui::guarded([this] { SQLQuery3.close(); });
+        showTargetData();
     }
     showWait(false);
     CloseDatabase();
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {
         ui::setEnabledAtOnce(b, true);
+    }
+}
+
+void TForm1::showTargetData() {
+    const int listed = DiffCount();
+    showWait(true);
+    if (listed > 0) {
+        if (const auto failure = prepareTargetTable()) {
+            showWait(false);
+            message(withCause("The target table DIFF_ANLAGEN could not be prepared!", *failure));
+            return;
+        }
+        copyListedInstallations(listed);
+        openTargetRows();
+        showWait(false);
+        showDetailView(form2_);
+        ui::guarded([this] { SQLQuery3.close(); });
+        saveTargetTable();
+    }
+}
+
+std::optional<std::string> TForm1::prepareTargetTable() {
+    ui::guarded([this] { BindQuery(3, kDropTarget); });  // there may be no table yet
+    SQLQuery3.close();
+    const auto createFailed = runOnQuery3(kCreateTarget);
+    if (!createFailed) {
+        return std::nullopt;
+    }
+    // The old table is still there: its rows must not mix with this run's.
+    const auto emptyFailed = runOnQuery3(kEmptyTarget);
+    if (!emptyFailed) {
+        return std::nullopt;
+    }
+    return *createFailed + "\n" + *emptyFailed;
+}
+
+std::optional<std::string> TForm1::runOnQuery3(const char* statement) {
+    SQLQuery3.setSql(statement);
+    DataSource3.setDataSet(&SQLQuery3);
+    return ui::failureOf([this] {
+        try {
+            SQLQuery3.open();
+        } catch (const odbc::NoResultSet&) {
+            // The statement ran; it has no rows to show.
+        }
+    });
+}
+
+void TForm1::copyListedInstallations(int listed) {
+    ui::guarded([this, listed] {
+        SQLTransaction3.start();  // every insert belongs to the one transaction
+        odbc::PreparedStatement insert;
+        insert.prepare(ODBCConnection1, kInsertTarget);
+        std::string previous;
+        for (int row = 1; row <= listed; ++row) {
+            std::string current = grid_.cell(row, 1);
+            if (current == previous) {
+                continue;  // a repeat of the row above
+            }
+            ui::guarded([&] { insert.execute(current); });
+            SQLQuery3.close();
+            previous = std::move(current);
+        }
+    });
+}
+
+void TForm1::openTargetRows() {
+    SQLQuery3.setSql(kSelectTarget);
+    DataSource3.setDataSet(&SQLQuery3);
+    // A second attempt where the first one failed.
+    if (!ui::guarded([this] { SQLQuery3.open(); })) {
+        ui::guarded([this] { SQLQuery3.open(); });
+    }
+}
+
+void TForm1::saveTargetTable() {
+    // The table is committed before the connection closes, so that a commit
+    // that fails (a lock another program holds) is told and rolled back.
+    if (const auto failure = ui::failureOf([this] { SQLTransaction3.end(); })) {
+        message(withCause("The target table DIFF_ANLAGEN could not be saved!", *failure));
     }
 }
 
@@ -109,11 +136,7 @@ void TForm1::ButtonRAWClick() {
         ui::guarded([this] { ODBCConnection1.open(); });
         ui::guarded([this] { SQLQuery3.close(); });
         ui::guarded([this] { BindQuery(3, kSelectRaw); });
-        ui::guarded([this] {
-            if (!SQLQuery3.isOpen()) {
-                SQLQuery3.open();
-            }
-        });
+        ui::guarded([this] { SQLQuery3.open(); });
         showWait(false);
         showDetailView(form3_);
     }

@@ -6,6 +6,7 @@
 #include "check/result_files.h"
 #include "dialogs.h"
 #include "guarded.h"
+#include "repaint.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
 #include "tform1.h"

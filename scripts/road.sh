@@ -44,8 +44,10 @@ road_stop() {
     ROAD_XVFB_PID=
 }
 
-# road_expect KIND TEXT: waits until the program has shown the N-th box so far
-# with exactly this text; KIND is "message" or "question".
+# road_expect KIND TEXT [cause]: waits until the program has shown the N-th
+# box so far with exactly this text; KIND is "message" or "question". With
+# "cause", the text is followed by a line that names the cause (the log
+# writes a line break inside a box as \n).
 ROAD_SEEN=0
 road_expect() {
     local want="quorvast.dialogs|$1: $2"
@@ -53,7 +55,14 @@ road_expect() {
         local line
         line=$(grep -a '^quorvast.dialogs|' "$ROAD_LOG" | sed -n "$((ROAD_SEEN + 1))p")
         if [ -n "$line" ]; then
-            [ "$line" = "$want" ] || road_fail "expected <$want>, the program said <$line>"
+            if [ "${3:-}" = cause ]; then
+                case "$line" in
+                    "$want\\n"?*) ;;
+                    *) road_fail "expected <$want> and its cause, the program said <$line>" ;;
+                esac
+            else
+                [ "$line" = "$want" ] || road_fail "expected <$want>, the program said <$line>"
+            fi
             ROAD_SEEN=$((ROAD_SEEN + 1))
             road_find "$ROAD_BOX_TITLES" >/dev/null || road_fail "no box on the screen"
             return 0

@@ -106,11 +106,15 @@ class CheckRunTest : public QObject {
         QCOMPARE(s.p.form1.DiffCount(), 1);
         QCOMPARE(g.rowCount(), 5004);
         QCOMPARE(g.cell(1, 1), std::string("B"));
-        // Column 0 was emptied by the new run, column 1 stays as the first run left it.
+        // Nothing of the first run stays below the new rows, in the grid or its file.
         QCOMPARE(g.cell(2, 0), std::string());
-        QCOMPARE(g.cell(2, 1), std::string("B"));
-        QCOMPARE(g.cell(3, 1), std::string("C"));
+        QCOMPARE(g.cell(2, 1), std::string());
+        QCOMPARE(g.cell(3, 1), std::string());
         QCOMPARE(s.p.form1.LabelVS2->text(), QString("V2:4"));
+        const std::string file = readBytes(s.file(check::kRunGridFile));
+        const std::string head = "5004\r\n2\r\nNR,ANLAGE\r\n1,B\r\n,\r\n";
+        QCOMPARE(file.substr(0, head.size()), head);
+        QCOMPARE(file.find("C"), std::string::npos);
     }
 
     void missingOutputFolderIsToldByFileName() {
@@ -139,14 +143,34 @@ class CheckRunTest : public QObject {
         QCOMPARE(p.ended.count(), 0);
     }
 
-    void viewWithoutKeyColumnStopsTheRunWithItsError() {
-        Started s(keyTable("EVERVAL", {"1"}, "OTHER") + keyTable("ETTIFNVAL", {"1"}));
+    // A failing run shows its error and leaves the window usable: the
+    // database closed, the wait label hidden, Quit and Check enabled.
+    void aFailingCheckLeavesTheWindowUsable() {
+        Started s(keyTable("EVERVAL", {"1", "2"}, "OTHER") + keyTable("ETTIFNVAL", {"1", "3"}));
+        auto expectUsableAfterError = [&](const char* words) {
+            QVERIFY2(QString::fromStdString(s.script.texts().back()).contains(words),
+                     s.script.texts().back().c_str());
+            QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check"));
+            QVERIFY(!s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
+            QVERIFY(!s.p.form1.ODBCConnection1.connected());
+            QCOMPARE(s.p.ended.count(), 0);
+        };
         s.script.ok();
         s.p.form1.ButtonCheck->click();
-        QVERIFY(QString::fromStdString(s.script.texts().back()).contains("ANLAGE1"));
-        QCOMPARE(enabledButtons(s.p.form1), QString());
-        QVERIFY(s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
-        QCOMPARE(s.p.ended.count(), 0);
+        expectUsableAfterError("ANLAGE1");
+
+        // Mended, the view checks at once.
+        s.db.execute("ALTER TABLE EVERVAL RENAME COLUMN OTHER TO ANLAGE1");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(s.p.form1.DiffCount(), 1);
+
+        // A view gone between two runs is its driver's error, not an empty table.
+        s.db.execute("DROP TABLE ETTIFNVAL");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        expectUsableAfterError("ETTIFNVAL");
     }
 
     void downReplacesTheFileAndEndsTheProgram() {

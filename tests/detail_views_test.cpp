@@ -11,6 +11,7 @@
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
+#include "odbc/transaction.h"
 
 using namespace testing_support;
 
@@ -169,6 +170,44 @@ class DetailViewsTest : public QObject {
         QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"|5|", "|6|"}));
     }
 
+    // Another program reads inside a transaction, so the commit cannot take
+    // its lock: the failure is told, nothing is saved and no lock is left.
+    void aCommitThatFailsIsToldAndLeavesNoLock() {
+        Checked c(kSources);
+        c.script.yes().then(inViewer([](TViewer&) {}));
+        c.p.form1.ButtonSol1->click();
+        QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
+
+        c.db.setLockWait(100);
+        odbc::Connection reader;
+        reader.setFileDsn(c.db.dsnPath());
+        odbc::Transaction readTransaction;
+        readTransaction.setDatabase(&reader);
+        readTransaction.start();
+        odbc::Query read;
+        read.setDatabase(&reader);
+        read.setTransaction(&readTransaction);
+        read.setSql("SELECT * FROM EVERALL");
+        read.open();
+        read.fetchAll();
+
+        c.script.yes().then(inViewer([](TViewer&) {})).ok();
+        c.p.form1.ButtonSol1->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        const std::string& said = c.script.texts().back();
+        QCOMPARE(said.substr(0, said.find('\n')),
+                 std::string("The target table DIFF_ANLAGEN could not be saved!"));
+        QVERIFY2(said.find("locked") != std::string::npos, said.c_str());
+        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+
+        reader.close();
+        // Another program writes at once; the table is as the last save left it.
+        c.db.execute("INSERT INTO Ever VALUES ('9', 'e9')");
+        QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
+    }
+
     void aScratchTableThatCannotBePreparedOpensNoViewer() {
         // A view of that name can neither be dropped as a table nor emptied.
         Checked c(kSources + "CREATE VIEW DIFF_ANLAGEN AS SELECT 1 AS ID, 999 AS ANLAGE1;");
@@ -176,8 +215,11 @@ class DetailViewsTest : public QObject {
         c.p.form1.ButtonSol1->click();
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
-        QCOMPARE(c.script.texts().back(),
+        // Both causes are named: the create and the emptying failed.
+        const std::string& said = c.script.texts().back();
+        QCOMPARE(said.substr(0, said.find('\n')),
                  std::string("The target table DIFF_ANLAGEN could not be prepared!"));
+        QCOMPARE(std::count(said.begin(), said.end(), '\n'), 2);
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }
 

@@ -2,6 +2,7 @@
 // real driver, on the offscreen platform.
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -75,8 +76,12 @@ class MainWindowTest : public QObject {
         ModalScript script;
         script.ok().ok();
         p.form1.show();
-        QCOMPARE(script.texts(),
-                 (std::vector<std::string>{"Database Access was not successful!", kInitialized}));
+        // The first line is the message, the next one names the driver's cause.
+        QCOMPARE(script.texts().size(), std::size_t{2});
+        const std::string failed = "Database Access was not successful!\n";
+        QCOMPARE(script.texts()[0].substr(0, failed.size()), failed);
+        QVERIFY(script.texts()[0].size() > failed.size());
+        QCOMPARE(script.texts()[1], std::string(kInitialized));
         QVERIFY(!p.form1.DbAccessOk());
         QVERIFY(!p.form1.ODBCConnection1.connected());
         QCOMPARE(p.ended.count(), 1);
@@ -129,6 +134,20 @@ class MainWindowTest : public QObject {
         script.yes();
         p.form1.close();
         QCOMPARE(p.ended.count(), 1);
+    }
+
+    void aCloseRequestDuringTheQuitQuestionAsksNothingMore() {
+        Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        Program& p = s.p;
+        s.script.then([&p](QWidget* question) {
+            p.form1.close();  // a second request while the question is open
+            qobject_cast<QMessageBox*>(question)->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!p.form1.close());
+        QVERIFY(s.script.done());
+        QVERIFY2(s.script.unexpected().empty(), "a second question was asked");
+        QCOMPARE(p.ended.count(), 0);
+        QVERIFY(p.form1.isVisible());
     }
 
     void closeDatabaseThenImplicitReconnect() {

@@ -165,29 +165,53 @@ TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
     EXPECT_TRUE(s.query.eof());
 }
 
-TEST(Query, BlockReadingNeverHandsOnACutValue) {
-    FixtureDatabase db(keyTable(
-        "T", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "0123456789abcdefXYZ", "z"}));
-    odbc::Connection c;
-    c.setFileDsn(db.dsnPath());
-    Slot s(c);
-    s.query.setSql("SELECT * FROM T");
-    s.query.open();
-    std::vector<std::string> seen;
-    odbc::Query::BlockRead narrow;
-    narrow.boundChars = 16;
-    try {
-        s.query.readColumnToEnd(
-            0, [&](std::string_view v) { seen.emplace_back(v); }, narrow);
-        // A driver that reads inside a block hands on the value whole.
-        ASSERT_EQ(seen.size(), 13u);
-        EXPECT_EQ(seen[11], "0123456789abcdefXYZ");
-    } catch (const odbc::Error& e) {
-        // The SQLite driver cannot (no SQL_GD_BLOCK): then the read fails.
-        EXPECT_NE(std::string(e.what()).find("longer than 16"), std::string::npos) << e.what();
-        for (const std::string& v : seen) {
-            EXPECT_LE(v.size(), 16u);
-            EXPECT_NE(v.substr(0, 5), "01234");
+// Every value is read whole, whatever its column declares: in the first
+// packet, in the first block and deep in a later block, with the width the
+// reader chooses and with one so narrow that every such value is read again.
+TEST(Query, EveryValueIsReadWholeAtAnyLength) {
+    const struct {
+        const char* type;
+        std::string value;
+    } cases[] = {
+        {"INTEGER", "12345678901"},
+        {"INTEGER", "-2147483648"},
+        {"INTEGER", "-9223372036854775808"},
+        {"VARCHAR(10)", "ABCDEFGHIJK"},
+        {"TEXT", std::string(1100, 'x')},
+        {"TEXT", std::string(70000, 'y')},
+        // A surrogate pair split between two pieces of SQLGetData.
+        {"TEXT", std::string(510, 'A') + "\U0001F600"},
+    };
+    constexpr std::size_t kRows = 2600;
+    for (const auto& c : cases) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{10}, std::size_t{2499}}) {
+            FixtureDatabase db(std::string("CREATE TABLE T (ANLAGE1 ") + c.type + ");" +
+                               "INSERT INTO T WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT "
+                               "i + 1 FROM n WHERE i < " +
+                               std::to_string(kRows - 1) +
+                               ") SELECT CASE WHEN i = " + std::to_string(at) + " THEN " +
+                               testing_support::sqlText(c.value) + " ELSE i END FROM n;");
+            for (const std::size_t width : {std::size_t{0}, std::size_t{3}}) {
+                odbc::Connection connection;
+                connection.setFileDsn(db.dsnPath());
+                Slot s(connection);
+                s.query.setSql("SELECT ANLAGE1 FROM T");
+                s.query.open();
+                odbc::Query::BlockRead how;
+                how.boundChars = width;
+                how.maxRows = 64;
+                std::vector<std::string> seen;
+                s.query.readColumnToEnd(
+                    0, [&](std::string_view v) { seen.emplace_back(v); }, how);
+                const std::string where = std::string(c.type) + " " +
+                                          std::to_string(c.value.size()) + " bytes at row " +
+                                          std::to_string(at) + ", width " + std::to_string(width);
+                ASSERT_EQ(seen.size(), kRows) << where;
+                for (std::size_t i = 0; i < kRows; ++i) {
+                    ASSERT_EQ(seen[i], i == at ? c.value : std::to_string(i))
+                        << where << ", row " << i;
+                }
+            }
         }
     }
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "check/result_files.h"
 #include "check/result_grid.h"
@@ -14,6 +19,7 @@
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
 #include "text/trim.h"
+#include "text/typed_text.h"
 #include "text/utf.h"
 
 using testing_support::TempDir;
@@ -111,7 +117,7 @@ TEST(GridFile, ResultGridByteForByte) {
         "5002\r\n2\r\nNR,ANLAGE\r\n1,4711\r\n2,\"a \"\"b\"\",c\"\r\n" + repeat(",\r\n", 4999));
 }
 
-TEST(ResultGrid, ANewRunEmptiesColumnZeroButNotColumnOne) {
+TEST(ResultGrid, ANewRunEmptiesBothColumnsButKeepsTheRowCount) {
     check::ResultGrid grid;
     grid.beginRun();
     for (const char* k : {"A", "B", "C"}) {
@@ -121,7 +127,7 @@ TEST(ResultGrid, ANewRunEmptiesColumnZeroButNotColumnOne) {
     grid.beginRun();
     EXPECT_EQ(grid.diffCount(), 0);
     EXPECT_EQ(grid.cell(1, 0), "");
-    EXPECT_EQ(grid.cell(1, 1), "A") << "column 1 keeps the earlier run's text";
+    EXPECT_EQ(grid.cell(1, 1), "") << "no installation of the earlier run is left";
     grid.appendListed("X");
     EXPECT_EQ(grid.rowCount(), 5004);
     EXPECT_EQ(grid.cell(0, 0), "NR");
@@ -129,9 +135,8 @@ TEST(ResultGrid, ANewRunEmptiesColumnZeroButNotColumnOne) {
     EXPECT_EQ(grid.cell(1, 0), "1");
     EXPECT_EQ(grid.cell(1, 1), "X");
     EXPECT_EQ(grid.cell(2, 0), "");
-    EXPECT_EQ(grid.cell(2, 1), "B");
-    EXPECT_EQ(grid.cell(3, 1), "C");
-    EXPECT_EQ(grid.cell(4, 1), "");
+    EXPECT_EQ(grid.cell(2, 1), "");
+    EXPECT_EQ(grid.cell(3, 1), "");
     EXPECT_EQ(grid.cell(5004, 1), "") << "outside the grid";
 }
 
@@ -142,6 +147,88 @@ TEST(TextFile, ReplacesAndEndsEveryLineWithCrLf) {
     check::saveStartStop("24.12.2024 17:05:09", "24.12.2024 17:31:40", file);
     EXPECT_EQ(readBytes(file), "Start: 24.12.2024 17:05:09; Stop: 24.12.2024 17:31:40\r\n");
     EXPECT_THROW(text::writeLines(dir / "no-folder" / "x.txt", {"a"}), std::runtime_error);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "nothing but the file is left in the folder";
+}
+
+#ifndef _WIN32
+// A write that fails half-way (the file-size limit stands in for a full
+// disk) leaves the last good file byte for byte, and nothing beside it.
+TEST(TextFile, AFailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const auto file = dir / "diff_anlagen1.txt";
+    text::writeLines(file, {"the last good result"});
+    const std::string old = readBytes(file);
+
+    struct FileSizeLimit {
+        rlimit before{};
+        explicit FileSizeLimit(rlim_t bytes) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit limited = before;
+            limited.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before); }
+    };
+    {
+        FileSizeLimit limit(100'000);
+        EXPECT_THROW(text::writeLines(file, std::vector<std::string>(20'000, "4000000001")),
+                     std::runtime_error);
+        check::ResultGrid grid;
+        for (int i = 0; i < 20'000; ++i) {
+            grid.appendListed("4000000001");
+        }
+        EXPECT_THROW(check::saveGrid(grid, file), std::runtime_error);
+    }
+    EXPECT_EQ(readBytes(file), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+#endif
+
+// The driver's text of a typed value as the operators read it. Exact
+// decimals are checked here: the SQLite driver hands NUMERIC over as DOUBLE.
+TEST(TypedText, DriverTextsInTheStartupFormats) {
+    text::applyStartupFormats();
+    using K = text::ValueKind;
+    const struct {
+        K kind;
+        std::string driver;
+        std::string shown;
+    } cases[] = {
+        {K::Decimal, "770.1100", "770,11"},
+        {K::Decimal, "12.0000", "12"},
+        {K::Decimal, "12345678901234.5678", "12345678901234,5678"},
+        {K::Decimal, "-0.0000", "0"},
+        {K::Decimal, ".5", "0,5"},
+        {K::Decimal, "-007.250", "-7,25"},
+        {K::Decimal, "1e5", "1e5"},
+        {K::Float, "1.5", "1,5"},
+        {K::Float, "0.30000000000000004", "0,3"},
+        {K::Float, "1E+20", "1E20"},
+        {K::Float, "0.00001", "0,00001"},
+        {K::Float, "1.5e-7", "1,5E-7"},
+        {K::Float, "123456789012345", "123456789012345"},
+        {K::Float, "1234567890123456", "1,23456789012346E15"},
+        {K::Float, "-2.0", "-2"},
+        {K::Float, "n/a", "n/a"},
+        {K::Integer, "-9223372036854775808", "-9223372036854775808"},
+        {K::Date, "2018-11-20", "20.11.2018"},
+        {K::Timestamp, "2018-11-20 00:00:00.000", "20.11.2018"},
+        {K::Timestamp, "2023-01-24 06:54:38", "24.01.2023 06:54:38"},
+        {K::Timestamp, "2023-01-24 00:00:00.5", "24.01.2023 00:00:00"},
+        {K::Time, "07:05:09", "07:05:09"},
+        {K::Date, "yesterday", "yesterday"},
+        {K::Bit, "1", "True"},
+        {K::Bit, "0", "False"},
+        {K::Text, "2018-11-20", "2018-11-20"},
+        {K::Float, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string value = c.driver;
+        text::toDisplayText(c.kind, value);
+        EXPECT_EQ(value, c.shown) << c.driver;
+    }
 }
 
 TEST(SemicolonExport, PlainValuesStandAsTheyAreOthersAreQuoted) {

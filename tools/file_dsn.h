@@ -1,6 +1,8 @@
 #pragma once
 // A file DSN for the SQLite 3 ODBC driver. NoCreat keeps a missing database a
-// connection error; StepAPI streams results instead of loading them whole.
+// connection error; StepAPI streams results instead of loading them whole;
+// Timeout bounds the wait for a lock that another program holds (in
+// milliseconds; the driver waits that long once more before it gives up).
 
 #include <filesystem>
 #include <fstream>
@@ -13,13 +15,14 @@ namespace demo {
 // manager can open.
 inline void writeSqliteFileDsn(const std::filesystem::path& dsn, const std::string& driver,
                                const std::string& database, bool stepApi = true,
-                               bool mayCreate = false) {
+                               bool mayCreate = false, int lockWaitMs = 2000) {
     std::ofstream out(dsn, std::ios::binary | std::ios::trunc);
     out << "[ODBC]\n"
         << "DRIVER=" << driver << "\n"
         << "Database=" << database << "\n"
         << "NoCreat=" << (mayCreate ? 0 : 1) << "\n"
-        << "StepAPI=" << (stepApi ? 1 : 0) << "\n";
+        << "StepAPI=" << (stepApi ? 1 : 0) << "\n"
+        << "Timeout=" << lockWaitMs << "\n";
     out.close();
     if (!out) {
         throw std::runtime_error("cannot write " + dsn.string());

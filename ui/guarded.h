@@ -3,19 +3,31 @@
 // runs its steps until the first one fails, the failure is dropped without a
 // message, and the caller goes on after the block.
 
+#include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace ui {
 
+// Runs a guarded block for a caller that names the cause of a failure: the
+// failure's text, or nothing when the block ran through.
+template <class Block>
+std::optional<std::string> failureOf(Block&& block) noexcept {
+    try {
+        std::forward<Block>(block)();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    } catch (...) {
+        return std::string("unknown failure");
+    }
+}
+
 // Returns whether the block ran through.
 template <class Block>
 bool guarded(Block&& block) noexcept {
-    try {
-        std::forward<Block>(block)();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return !failureOf(std::forward<Block>(block));
 }
 
 }  // namespace ui

@@ -11,12 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "design_font.h"
 #include "dialogs.h"
 #include "guarded.h"
 #include "odbc/data_source.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
 #include "query_table_model.h"
+#include "repaint.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
 

@@ -2,17 +2,6 @@
 
 namespace check {
 
-std::string_view ResultGrid::installationCell(int row) const {
-    const auto index = static_cast<std::size_t>(row - 1);
-    if (index < listed_.size()) {
-        return listed_[index];
-    }
-    if (index < earlier_.size()) {
-        return earlier_[index];
-    }
-    return {};
-}
-
 std::string ResultGrid::cell(int row, int column) const {
     if (row < 0 || row >= rowCount_ || column < 0 || column >= kColumns) {
         return {};
@@ -23,21 +12,12 @@ std::string ResultGrid::cell(int row, int column) const {
     if (column == 0) {
         return row <= diffCount() ? std::to_string(row) : std::string();
     }
-    return std::string(installationCell(row));
+    return row <= diffCount() ? std::string(listed_[static_cast<std::size_t>(row - 1)])
+                              : std::string();
 }
 
 void ResultGrid::beginRun() {
-    if (listed_.size() > 0) {
-        text::TextList merged;
-        for (std::size_t i = 0; i < listed_.size(); ++i) {
-            merged.append(listed_[i]);
-        }
-        for (std::size_t i = listed_.size(); i < earlier_.size(); ++i) {
-            merged.append(earlier_[i]);
-        }
-        earlier_ = std::move(merged);
-        listed_.release();
-    }
+    listed_.release();
 }
 
 void ResultGrid::appendListed(std::string_view installation) {

@@ -2,8 +2,8 @@
 // The contents of the result grid: row 0 holds the headings, rows 1 to
 // diffCount() the running number and the installation of each listed entry.
 // The grid starts with 5000 rows and grows by one row per listed entry.
-// A new run empties column 0 but not column 1, so texts of an earlier, longer
-// run stay below the new rows.
+// A new run empties both columns below row 0: no earlier installation may
+// stand below the new ones as if it were part of this run's result.
 
 #include <string>
 #include <string_view>
@@ -23,17 +23,14 @@ class ResultGrid {
 
     std::string cell(int row, int column) const;
 
-    // A new run: column 0 is emptied, the listing starts again at row 1.
+    // A new run: rows 1 onward are emptied, the listing starts again at row 1.
     void beginRun();
     // Lists one installation in row diffCount() + 1 and adds a row.
     void appendListed(std::string_view installation);
 
   private:
-    std::string_view installationCell(int row) const;
-
     int rowCount_ = kDesignRows;
-    text::TextList listed_;   // column 1 of rows 1.. of this run
-    text::TextList earlier_;  // column 1 of rows 1.. as earlier runs left it
+    text::TextList listed_;  // column 1 of rows 1.. of this run
 };
 
 }  // namespace check

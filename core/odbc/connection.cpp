@@ -82,7 +82,12 @@ void Connection::close() {
     for (Transaction* t : transactions_) {
         attempt([t] { t->end(); });
     }
-    SQLDisconnect(dbc_);
+    if (!SQL_SUCCEEDED(SQLDisconnect(dbc_))) {
+        // Work still pending (a commit that failed) keeps the connection, and
+        // its locks, alive: it is rolled back so that the connection can go.
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        SQLDisconnect(dbc_);
+    }
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
     if (firstFailure) {

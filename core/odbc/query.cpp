@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "odbc/column_reader.h"
 #include "odbc/connection.h"
 #include "odbc/diagnostics.h"
 #include "odbc/transaction.h"
+#include "odbc/value_text.h"
 #include "text/utf.h"
 
 namespace odbc {
@@ -67,15 +69,9 @@ void Query::open() {
     auto dbc = static_cast<SQLHDBC>(database_->handle());
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "allocate statement");
-    std::u16string statement = detail::wide(sql_);
-    const SQLRETURN rc = SQLExecDirectW(stmt, detail::sqlw(statement), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        Error error = detail::errorFrom(SQL_HANDLE_STMT, stmt, "execute");
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw error;
-    }
     stmt_ = stmt;
     try {
+        execute();
         describeColumns();
     } catch (...) {
         close();
@@ -92,6 +88,15 @@ void Query::open() {
     eof_ = rowCount() == 0;
 }
 
+void Query::execute() {
+    auto stmt = static_cast<SQLHSTMT>(stmt_);
+    std::u16string statement = detail::wide(sql_);
+    const SQLRETURN rc = SQLExecDirectW(stmt, detail::sqlw(statement), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        throw detail::errorFrom(SQL_HANDLE_STMT, stmt, "execute");
+    }
+}
+
 void Query::close() {
     if (!stmt_) {
         return;
@@ -99,6 +104,7 @@ void Query::close() {
     SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
     stmt_ = nullptr;
     fieldNames_.clear();
+    kinds_.clear();
     cells_.release();
     current_ = 0;
     eof_ = true;
@@ -110,6 +116,7 @@ void Query::describeColumns() {
     SQLSMALLINT columns = 0;
     check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "count result columns");
     fieldNames_.clear();
+    kinds_.clear();
     for (SQLSMALLINT c = 1; c <= columns; ++c) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT length = 0;
@@ -124,33 +131,7 @@ void Query::describeColumns() {
             unique = base + "_" + std::to_string(n);
         }
         fieldNames_.push_back(std::move(unique));
-    }
-}
-
-void Query::readCell(std::size_t column, std::string& out) {
-    auto stmt = static_cast<SQLHSTMT>(stmt_);
-    out.clear();
-    SQLWCHAR buffer[512];
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR,
-                                        buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA) {
-            return;
-        }
-        check(rc, SQL_HANDLE_STMT, stmt, "read value");
-        if (indicator == SQL_NULL_DATA) {
-            return;
-        }
-        const std::size_t capacity = sizeof buffer / sizeof(SQLWCHAR) - 1;
-        const bool truncated = indicator == SQL_NO_TOTAL ||
-                               static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) > capacity;
-        const std::size_t units =
-            truncated ? capacity : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
-        text::appendUtf8(out, detail::units(buffer), units);
-        if (!truncated) {
-            return;
-        }
+        kinds_.push_back(detail::columnKind(stmt, static_cast<std::size_t>(c - 1)));
     }
 }
 
@@ -164,7 +145,7 @@ bool Query::fetchRow() {
     check(rc, SQL_HANDLE_STMT, stmt, "fetch");
     std::string value;
     for (std::size_t c = 0; c < fieldNames_.size(); ++c) {
-        readCell(c, value);
+        detail::readValue(stmt, c, kinds_[c], value);
         cells_.append(value);
     }
     return true;
@@ -239,7 +220,7 @@ std::string_view Query::fieldText(std::string_view name) const {
     return fieldText(static_cast<std::size_t>(index));
 }
 
-std::size_t Query::declaredChars(std::size_t column) {
+std::size_t Query::declaredChars(std::size_t column) const {
     auto stmt = static_cast<SQLHSTMT>(stmt_);
     SQLLEN length = 0;
     if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, static_cast<SQLUSMALLINT>(column + 1),
@@ -265,83 +246,14 @@ void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Bl
     if (allFetched_) {
         return;
     }
-
-    auto stmt = static_cast<SQLHSTMT>(stmt_);
-    auto dbc = static_cast<SQLHDBC>(database_->handle());
-    SQLUINTEGER getDataExtensions = 0;
-    SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &getDataExtensions, sizeof getDataExtensions, nullptr);
-    const bool readsInsideBlock = (getDataExtensions & SQL_GD_BLOCK) != 0;
-
-    // An Access short text holds at most 255 characters; a driver that
-    // declares no length or a huge one (SQLite's TEXT: 65536) gets 1024, so
-    // blocks stay large.
-    constexpr std::size_t kFallbackChars = 255;
-    constexpr std::size_t kMostChars = 1024;
-    std::size_t width = how.boundChars;
-    if (width == 0) {
-        width = declaredChars(column);
-        width = width == 0 ? kFallbackChars : std::min(width, kMostChars);
-    }
-    const std::size_t stride = width + 1;  // room for the terminating zero
-    const std::size_t rows =
-        std::clamp<std::size_t>(how.bufferBytes / (stride * sizeof(SQLWCHAR)), 1, how.maxRows);
-
-    std::vector<SQLWCHAR> values(rows * stride);
-    std::vector<SQLLEN> indicators(rows);
-    SQLULEN fetched = 0;
-    auto attr = [&](SQLINTEGER attribute, SQLPOINTER value) {
-        check(SQLSetStmtAttr(stmt, attribute, value, 0), SQL_HANDLE_STMT, stmt, "set block cursor");
-    };
-    attr(SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN));
-    attr(SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows));
-    attr(SQL_ATTR_ROWS_FETCHED_PTR, &fetched);
-    check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR, values.data(),
-                     static_cast<SQLLEN>(stride * sizeof(SQLWCHAR)), indicators.data()),
-          SQL_HANDLE_STMT, stmt, "bind column");
-    // The statement goes back to single rows however the loop ends.
-    struct Restore {
-        SQLHSTMT stmt;
-        ~Restore() {
-            SQLFreeStmt(stmt, SQL_UNBIND);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
-        }
-    } restore{stmt};
-
-    std::string utf8;
-    for (;;) {
-        const SQLRETURN rc = SQLFetch(stmt);
-        if (rc == SQL_NO_DATA) {
-            break;
-        }
-        check(rc, SQL_HANDLE_STMT, stmt, "fetch block");
-        for (SQLULEN i = 0; i < fetched; ++i) {
-            const SQLLEN indicator = indicators[i];
-            if (indicator == SQL_NULL_DATA) {
-                sink({});
-                continue;
-            }
-            const bool truncated = indicator == SQL_NO_TOTAL ||
-                                   static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) > width;
-            if (truncated) {
-                if (!readsInsideBlock) {
-                    throw Error("", 0,
-                                "a value of column " + fieldNames_[column] + " is longer than " +
-                                    std::to_string(width) + " characters");
-                }
-                check(SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(i + 1), SQL_POSITION,
-                                SQL_LOCK_NO_CHANGE),
-                      SQL_HANDLE_STMT, stmt, "position in block");
-                readCell(column, utf8);
-                sink(utf8);
-                continue;
-            }
-            utf8.clear();
-            text::appendUtf8(utf8, detail::units(&values[i * stride]),
-                             static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR));
-            sink(utf8);
-        }
-    }
+    detail::ColumnRead read{static_cast<SQLHSTMT>(stmt_),
+                            static_cast<SQLHDBC>(database_->handle()),
+                            column,
+                            kinds_[column],
+                            declaredChars(column),
+                            rowCount(),
+                            [this] { execute(); }};
+    detail::readColumnBlocks(read, sink, how);
     allFetched_ = true;
 }
 

@@ -2,7 +2,8 @@
 // A buffered query: opening it executes the statement and fetches a first
 // packet of rows; moving forward fetches further packets, and every fetched
 // row is kept until the query is closed. The record count is the number of
-// rows fetched so far. Values are texts (UTF-8); a NULL reads as empty text.
+// rows fetched so far. Values are texts (UTF-8) as the operators read them,
+// in the process-wide formats; a NULL reads as empty text.
 
 #include <cstddef>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "text/text_list.h"
+#include "text/typed_text.h"
 
 namespace odbc {
 
@@ -84,9 +86,7 @@ class Query {
         std::size_t bufferBytes = 16u << 20;
     };
     using ColumnSink = std::function<void(std::string_view)>;
-    // A value longer than the bound width is read whole where the driver can
-    // read inside a block (SQL_GD_BLOCK); elsewhere it raises an Error rather
-    // than hand on a cut value.
+    // Every value is handed on whole, however long.
     void readColumnToEnd(std::size_t column, const ColumnSink& sink, const BlockRead& how);
     void readColumnToEnd(std::size_t column, const ColumnSink& sink) {
         readColumnToEnd(column, sink, BlockRead{});
@@ -98,15 +98,16 @@ class Query {
         return fieldNames_.empty() ? 0 : cells_.size() / fieldNames_.size();
     }
     void describeColumns();
+    void execute();
     bool fetchRow();
-    void readCell(std::size_t column, std::string& out);
-    std::size_t declaredChars(std::size_t column);
+    std::size_t declaredChars(std::size_t column) const;
 
     Connection* database_ = nullptr;
     Transaction* transaction_ = nullptr;
     std::string sql_;
     void* stmt_ = nullptr;
     std::vector<std::string> fieldNames_;
+    std::vector<text::ValueKind> kinds_;
     text::TextList cells_;
     std::size_t current_ = 0;
     bool eof_ = true;

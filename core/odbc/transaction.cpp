@@ -41,8 +41,22 @@ void Transaction::end() {
         return;
     }
     active_ = false;
-    if (database_ && database_->connected()) {
-        database_->endTransaction(endAction_ == EndAction::Commit);
+    if (!database_ || !database_->connected()) {
+        return;
+    }
+    if (endAction_ == EndAction::Rollback) {
+        database_->endTransaction(false);
+        return;
+    }
+    try {
+        database_->endTransaction(true);
+    } catch (...) {
+        // A commit that failed leaves nothing pending and no lock behind.
+        try {
+            database_->endTransaction(false);
+        } catch (...) {
+        }
+        throw;
     }
 }
 

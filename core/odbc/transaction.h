@@ -25,6 +25,7 @@ class Transaction {
     // An active transaction stays active and unchanged.
     void start();
     // Ends by the end action; a transaction that is not active is left alone.
+    // A commit that fails is rolled back, and its failure thrown.
     void end();
     bool active() const { return active_; }
 

@@ -13,11 +13,21 @@ std::string pathToUtf8(const std::filesystem::path& path) {
     return std::string(s.begin(), s.end());
 }
 
-TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path), buffer_(1 << 16) {
+TextFileWriter::TextFileWriter(const std::filesystem::path& path)
+    : path_(path), partial_(path), buffer_(1 << 16) {
+    partial_ += ".partial";
     out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.open(path, std::ios::binary | std::ios::trunc);
+    out_.open(partial_, std::ios::binary | std::ios::trunc);
     if (!out_) {
         throw std::runtime_error("cannot create " + pathToUtf8(path));
+    }
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (out_.is_open()) {
+        out_.close();
+        std::error_code ignored;
+        std::filesystem::remove(partial_, ignored);
     }
 }
 
@@ -28,7 +38,13 @@ void TextFileWriter::writeLine(std::string_view line) {
 
 void TextFileWriter::close() {
     out_.close();
-    if (out_.fail()) {
+    std::error_code error;
+    if (!out_.fail()) {
+        std::filesystem::rename(partial_, path_, error);
+    }
+    if (out_.fail() || error) {
+        std::error_code ignored;
+        std::filesystem::remove(partial_, ignored);
         throw std::runtime_error("cannot write " + pathToUtf8(path_));
     }
 }

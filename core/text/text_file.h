@@ -1,6 +1,9 @@
 #pragma once
 // Text files as the program writes them: created anew (replacing a file of
 // the same name), UTF-8 without a byte-order mark, CR LF after every line.
+// A file is written beside its place as "<name>.partial" and takes the
+// place of the old file only once it is written whole, so a failed write
+// (a full disk) leaves the last good file as it was.
 
 #include <filesystem>
 #include <fstream>
@@ -18,14 +21,20 @@ class TextFileWriter {
   public:
     // Throws std::runtime_error when the file cannot be created.
     explicit TextFileWriter(const std::filesystem::path& path);
+    // A writer that was not closed removes its partial file.
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     void writeLine(std::string_view line);
 
-    // Flushes and closes; throws std::runtime_error when anything failed.
+    // Flushes, closes and puts the file in its place; throws
+    // std::runtime_error when anything failed.
     void close();
 
   private:
     std::filesystem::path path_;
+    std::filesystem::path partial_;
     std::ofstream out_;
     std::vector<char> buffer_;
 };

@@ -41,7 +41,6 @@ class TextList {
         chars_.reserve(chars);
     }
 
-
   private:
     std::string chars_;
     std::vector<std::uint64_t> ends_;

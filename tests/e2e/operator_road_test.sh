@@ -95,7 +95,7 @@ down)
     ;;
 no-dsn)
     road_start_program "$work/quorvast" "$work/program.log"
-    road_expect message "Database Access was not successful!"
+    road_expect message "Database Access was not successful!" cause
     road_shot "$shots" no-dsn
     road_answer
     road_expect message "Data were initialized!"

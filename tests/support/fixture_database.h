@@ -67,8 +67,9 @@ inline void executeThroughDriver(const std::filesystem::path& dsn, const std::st
 }
 
 inline void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database,
-                         bool mayCreate = false) {
-    demo::writeSqliteFileDsn(dsn, QUORVAST_SQLITE_ODBC_DRIVER, odbcPath(database), true, mayCreate);
+                         bool mayCreate = false, int lockWaitMs = 2000) {
+    demo::writeSqliteFileDsn(dsn, QUORVAST_SQLITE_ODBC_DRIVER, odbcPath(database), true, mayCreate,
+                             lockWaitMs);
 }
 
 class FixtureDatabase {
@@ -87,6 +88,9 @@ class FixtureDatabase {
     std::string dsnPath() const { return odbcPath(dsn()); }
 
     void execute(const std::string& sql) const { executeThroughDriver(dsn(), sql); }
+
+    // How long every later connection waits for a lock, in milliseconds.
+    void setLockWait(int ms) const { writeFileDsn(dsn(), database(), false, ms); }
 
   private:
     TempDir dir_;

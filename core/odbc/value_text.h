@@ -1,0 +1,22 @@
+#pragma once
+// Reading one value of the current row as the text the operators see: the
+// driver's text, read whole at any length, then shown by the column's kind.
+
+#include <string>
+
+#include "odbc/odbc_api.h"
+#include "text/typed_text.h"
+
+namespace odbc::detail {
+
+// The kind of value a column of this SQL type holds.
+text::ValueKind kindOfSqlType(SQLLEN sqlType);
+
+// The column's kind from the statement's descriptor.
+text::ValueKind columnKind(SQLHSTMT stmt, std::size_t column);
+
+// Reads column `column` (0-based) of the current row with SQLGetData, in as
+// many pieces as it takes; NULL reads as empty text.
+void readValue(SQLHSTMT stmt, std::size_t column, text::ValueKind kind, std::string& out);
+
+}  // namespace odbc::detail

@@ -1,0 +1,247 @@
+#include "text/typed_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "text/date_time_text.h"
+
+namespace text {
+namespace {
+
+char decimalComma() {
+    return formatSettings().decimalSeparator;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads `count` digits at `pos` into `out`.
+bool readNumber(std::string_view s, std::size_t pos, std::size_t count, int& out) {
+    if (pos + count > s.size()) {
+        return false;
+    }
+    out = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        if (!isDigit(s[i])) {
+            return false;
+        }
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+// "yyyy-mm-dd"
+bool readDate(std::string_view s, std::tm& t) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!readNumber(s, 0, 4, year) || s.size() < 10 || s[4] != '-' || !readNumber(s, 5, 2, month) ||
+        s[7] != '-' || !readNumber(s, 8, 2, day)) {
+        return false;
+    }
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    return true;
+}
+
+// "hh:mm:ss" with an optional fraction, which is not shown; `zero` tells
+// whether the time and its fraction are all zeros.
+bool readTime(std::string_view s, std::tm& t, bool& zero) {
+    if (s.size() < 8 || s[2] != ':' || s[5] != ':' || !readNumber(s, 0, 2, t.tm_hour) ||
+        !readNumber(s, 3, 2, t.tm_min) || !readNumber(s, 6, 2, t.tm_sec)) {
+        return false;
+    }
+    zero = t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0;
+    std::string_view rest = s.substr(8);
+    if (!rest.empty()) {
+        if (rest[0] != '.') {
+            return false;
+        }
+        for (char c : rest.substr(1)) {
+            if (!isDigit(c)) {
+                return false;
+            }
+            zero = zero && c == '0';
+        }
+    }
+    return true;
+}
+
+bool timestampText(std::string_view s, std::string& out) {
+    std::tm t{};
+    if (!readDate(s, t)) {
+        return false;
+    }
+    bool midnight = true;
+    if (s.size() > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || !readTime(s.substr(11), t, midnight)) {
+            return false;
+        }
+    }
+    out = dateText(t);
+    if (!midnight) {
+        out += ' ';
+        out += timeText(t);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string floatText(double value) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    if (value == 0) {
+        return "0";
+    }
+    // The shortest digits that read back; more than 15 are rounded to 15.
+    char buffer[64];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
+    std::string digits;
+    for (char c : sci.substr(0, sci.find('e'))) {
+        if (isDigit(c)) {
+            digits += c;
+        }
+    }
+    if (digits.size() > 15) {
+        std::snprintf(buffer, sizeof buffer, "%.14e", value);
+        sci = buffer;
+        digits.clear();
+        for (char c : sci.substr(0, sci.find('e'))) {
+            if (isDigit(c)) {
+                digits += c;
+            }
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    const int exponent = std::atoi(sci.data() + sci.find('e') + 1);
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent < -5 || exponent >= 15) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += decimalComma();
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
+    }
+    if (exponent < 0) {
+        out += '0';
+        out += decimalComma();
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        out += digits;
+        out.append(whole - digits.size(), '0');
+    } else {
+        out.append(digits, 0, whole);
+        out += decimalComma();
+        out.append(digits, whole);
+    }
+    return out;
+}
+
+bool decimalText(std::string_view s, std::string& out) {
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    const std::size_t point = s.find('.');
+    std::string_view whole = s.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? "" : s.substr(point + 1);
+    if (whole.empty() && fraction.empty()) {
+        return false;
+    }
+    for (std::string_view part : {whole, fraction}) {
+        for (char c : part) {
+            if (!isDigit(c)) {
+                return false;
+            }
+        }
+    }
+    while (whole.size() > 1 && whole[0] == '0') {
+        whole.remove_prefix(1);
+    }
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.remove_suffix(1);
+    }
+    const bool zero = whole.find_first_not_of('0') == std::string_view::npos && fraction.empty();
+    out.clear();
+    if (negative && !zero) {
+        out += '-';
+    }
+    out += whole.empty() ? std::string_view("0") : whole;
+    if (!fraction.empty()) {
+        out += decimalComma();
+        out += fraction;
+    }
+    return true;
+}
+
+void toDisplayText(ValueKind kind, std::string& value) {
+    if (kind == ValueKind::Text || kind == ValueKind::Integer || value.empty()) {
+        return;
+    }
+    std::string shown;
+    switch (kind) {
+        case ValueKind::Float: {
+            double number = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, ec] = std::from_chars(value.data(), end, number);
+            if (ec != std::errc() || stop != end) {
+                return;
+            }
+            shown = floatText(number);
+            break;
+        }
+        case ValueKind::Decimal:
+            if (!decimalText(value, shown)) {
+                return;
+            }
+            break;
+        case ValueKind::Date:
+        case ValueKind::Timestamp:
+            if (!timestampText(value, shown)) {
+                return;
+            }
+            break;
+        case ValueKind::Time: {
+            std::tm t{};
+            bool midnight = false;
+            if (!readTime(value, t, midnight)) {
+                return;
+            }
+            shown = timeText(t);
+            break;
+        }
+        case ValueKind::Bit:
+            if (value != "0" && value != "1") {
+                return;
+            }
+            shown = value == "1" ? "True" : "False";
+            break;
+        default:
+            return;
+    }
+    value = std::move(shown);
+}
+
+}  // namespace text

@@ -1,0 +1,28 @@
+#pragma once
+// A field's value as the operators read it. Drivers hand every value over
+// as ODBC's own text (numbers with a decimal point, dates as yyyy-mm-dd,
+// Yes/No as 1 and 0); the kind of the column decides how that text is shown
+// under the process-wide formats: decimal comma, dd.mm.yyyy, hh:nn:ss.
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+enum class ValueKind { Text, Integer, Float, Decimal, Date, Time, Timestamp, Bit };
+
+// Rewrites the driver's text of a value of that kind in place. Text the rule
+// cannot read stays as the driver gave it.
+void toDisplayText(ValueKind kind, std::string& value);
+
+// A double as its shortest text that reads back as the same value, with at
+// most 15 significant digits; the exponent form ("1E20", "1,5E-7") below
+// 0,00001 and from 15 digits before the comma on.
+std::string floatText(double value);
+
+// Exact decimal digits ("770.1100", "-.5") with the decimal comma, trailing
+// zeros after the comma dropped, and the comma too when nothing follows.
+// Returns false for anything but such digits.
+bool decimalText(std::string_view digits, std::string& out);
+
+}  // namespace text
