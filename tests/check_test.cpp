@@ -11,6 +11,7 @@
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
+#include "text/date_time_text.h"
 #include "text/text_file.h"
 
 using testing_support::FixtureDatabase;
@@ -34,8 +35,8 @@ text::TextList readView(odbc::Connection& c, const std::string& view) {
     return keys;
 }
 
-Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::string>& ettifn) {
-    FixtureDatabase db(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", ettifn));
+check::CheckResult checkDatabase(const std::string& sql) {
+    FixtureDatabase db(sql);
     odbc::Connection c;
     c.setFileDsn(db.dsnPath());
     odbc::Query e;
@@ -45,13 +46,24 @@ Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::st
         q->setSql(std::string("SELECT * FROM ") + view);
         q->open();
     }
-    const check::CheckResult r = check::readAndCompare(e, t);
+    return check::readAndCompare(e, t);
+}
+
+std::vector<std::string> listed(const check::CheckResult& r) {
+    std::vector<std::string> out;
+    for (std::uint32_t position : r.missing) {
+        out.emplace_back(r.ever[position]);
+    }
+    return out;
+}
+
+Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::string>& ettifn) {
+    const check::CheckResult r =
+        checkDatabase(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", ettifn));
     Outcome out;
     out.everCount = r.everCount;
     out.ettifnCount = r.ettifnCount;
-    for (std::uint32_t position : r.missing) {
-        out.listed.emplace_back(r.ever[position]);
-    }
+    out.listed = listed(r);
     // The lists keep every value read, trimmed, in reading order.
     EXPECT_EQ(r.ever.size(), ever.size());
     EXPECT_EQ(r.ettifn.size(), ettifn.size());
@@ -72,10 +84,33 @@ TEST(Check, ComparesTrimmedTextsExactly) {
         {"EVER order kept", {"c", "a", "b"}, {"x", "y"}, {"c", "a", "b"}},
         {"non-ASCII keys", {"Grüße", "Größe"}, {"Größe", "x"}, {"Grüße"}},
         {"repeats in ETTIFN", {"1", "2"}, {"2", "2", "2"}, {"1"}},
+        {"keys longer than a slot holds",
+         {"400000000012345", "4000000000123456", "a-key-of-16-byte"},
+         {"400000000012345", "a-key-of-16-byte", "x"},
+         {"4000000000123456"}},
+        {"characters beyond the Basic Multilingual Plane at the read edge",
+         {std::string(510, 'A') + "\U0001F600", std::string(510, 'A') + "\U0001F601"},
+         {std::string(510, 'A') + "\U0001F600", "x"},
+         {std::string(510, 'A') + "\U0001F601"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(runCheck(c.ever, c.ettifn).listed, c.listed) << c.name;
     }
+}
+
+// An Access Number field in one view meets Short Text in the other: the
+// number compares as the text the operators read.
+TEST(Check, TypedKeysCompareAsTheirText) {
+    text::applyStartupFormats();
+    const std::string ettifn = keyTable("ETTIFNVAL", {"4711", "-5", "12,5", "0.1"});
+    EXPECT_EQ(listed(checkDatabase("CREATE TABLE EVERVAL (ANLAGE1 INTEGER);"
+                                   "INSERT INTO EVERVAL VALUES (4711), (12), (-5), (NULL);" +
+                                   ettifn)),
+              Keys{"12"});
+    EXPECT_EQ(listed(checkDatabase("CREATE TABLE EVERVAL (ANLAGE1 DOUBLE);"
+                                   "INSERT INTO EVERVAL VALUES (4711.0), (12.5), (0.1);" +
+                                   ettifn)),
+              Keys{"0,1"});
 }
 
 TEST(Check, EmptyEntriesAreNoInstallations) {

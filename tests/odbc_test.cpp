@@ -12,6 +12,7 @@
 #include "odbc/query.h"
 #include "odbc/statement.h"
 #include "odbc/transaction.h"
+#include "text/date_time_text.h"
 #include "text/text_file.h"
 
 using testing_support::FixtureDatabase;
@@ -213,6 +214,67 @@ TEST(Query, EveryValueIsReadWholeAtAnyLength) {
                 }
             }
         }
+    }
+}
+
+// A typed value reaches the program as the operators read it, in the
+// process-wide formats, in the first packet as through the block reader.
+TEST(Query, TypedValuesInTheStartupFormats) {
+    text::applyStartupFormats();
+    const struct {
+        const char* type;
+        std::string literal;
+        std::string shown;
+    } cases[] = {
+        {"INTEGER", "0", "0"},
+        {"INTEGER", "-42", "-42"},
+        {"BIGINT", "9223372036854775807", "9223372036854775807"},
+        {"DOUBLE", "1.5", "1,5"},
+        {"DOUBLE", "770.11", "770,11"},
+        {"DOUBLE", "0.1", "0,1"},
+        {"DOUBLE", "-2.0", "-2"},
+        {"DOUBLE", "4711.0", "4711"},
+        {"DOUBLE", "1e20", "1E20"},
+        {"DOUBLE", "1e-7", "1E-7"},
+        {"DOUBLE", "0.00001", "0,00001"},
+        {"REAL", "0.1 + 0.2", "0,3"},
+        {"NUMERIC(19,4)", "770.11", "770,11"},
+        {"NUMERIC(19,4)", "12.0", "12"},
+        {"DATE", "'2018-11-20'", "20.11.2018"},
+        {"TIMESTAMP", "'2018-11-20 00:00:00'", "20.11.2018"},
+        {"TIMESTAMP", "'2023-01-24 06:54:38'", "24.01.2023 06:54:38"},
+        {"TIME", "'07:05:09'", "07:05:09"},
+        {"BOOLEAN", "1", "True"},
+        {"BOOLEAN", "0", "False"},
+        {"VARCHAR(20)", "'770.11'", "770.11"},
+        {"TEXT", testing_support::sqlText(std::string(70000, 'z')), std::string(70000, 'z')},
+        {"DOUBLE", "NULL", ""},
+    };
+    // The value stands in row 1 (the first packet) and in row 12 (the first
+    // block after it); the rows between are NULL.
+    std::string sql;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string table = "T" + std::to_string(i);
+        sql += "CREATE TABLE " + table + " (V " + cases[i].type + ");";
+        for (int row = 0; row < 12; ++row) {
+            const bool valueRow = row == 0 || row == 11;
+            sql += "INSERT INTO " + table + " VALUES (" +
+                   (valueRow ? cases[i].literal : std::string("NULL")) + ");";
+        }
+    }
+    FixtureDatabase db(sql);
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Slot s(c);
+        s.query.setSql("SELECT V FROM T" + std::to_string(i));
+        s.query.open();
+        EXPECT_EQ(s.query.fieldText(0), cases[i].shown) << cases[i].type << " " << cases[i].literal;
+        std::vector<std::string> seen;
+        s.query.readColumnToEnd(0, [&](std::string_view v) { seen.emplace_back(v); });
+        ASSERT_EQ(seen.size(), 12u);
+        EXPECT_EQ(seen[11], cases[i].shown)
+            << "block reader: " << cases[i].type << " " << cases[i].literal;
     }
 }
 

@@ -58,6 +58,13 @@ class Insert {
         }
     }
     void real(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+    void integer(int index, std::int64_t value, bool null = false) {
+        if (null) {
+            sqlite3_bind_null(stmt_, index);
+        } else {
+            sqlite3_bind_int64(stmt_, index, value);
+        }
+    }
     void run() {
         if (sqlite3_step(stmt_) != SQLITE_DONE) {
             throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
@@ -80,21 +87,54 @@ std::string date(std::mt19937_64& rng) {
     return buf;
 }
 
+// Access keeps every date as a date-time: half of them at midnight.
+std::string timestamp(std::mt19937_64& rng) {
+    char buf[16];
+    if (rng() % 2 == 0) {
+        std::snprintf(buf, sizeof buf, " 00:00:00");
+    } else {
+        std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", int(rng() % 24), int(rng() % 60),
+                      int(rng() % 60));
+    }
+    return date(rng) + buf;
+}
+
+// A Long Text note: mostly short, about one in a hundred longer than any
+// short text.
+std::string note(std::mt19937_64& rng) {
+    const auto r = rng() % 100;
+    if (r < 60) {
+        return {};
+    }
+    std::string text = "Zählerwechsel am " + date(rng);
+    if (r == 99) {
+        while (text.size() < 1500) {
+            text += ", Ablesung geprüft";
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size) {
     std::filesystem::remove(file);
     Database db(file);
     db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+    // The types of the Access tables: Ever's installation is a Number, Ettifn's
+    // Short Text; dates, a date-time, Currency (NUMERIC(19,4)), Double, Yes/No
+    // and Long Text.
     db.exec(
-        "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
-        "KUNDE TEXT);"
-        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OPERAND TEXT, AB TEXT, BIS TEXT, "
-        "WERT REAL);"
-        "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
-        "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ettifn;"
-        "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
-        "KUNDE TEXT);");
+        "CREATE TABLE Ever (ANLAGE INTEGER, VERTRAG TEXT, EINZDAT DATE, AUSZDAT DATE, "
+        "KUNDE TEXT, ERFASST TIMESTAMP);"
+        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OPERAND TEXT, AB DATE, BIS DATE, "
+        "WERT NUMERIC(19,4), MENGE DOUBLE, GEPRUEFT BOOLEAN, BEMERKUNG TEXT);"
+        "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1, VERTRAG, EINZDAT, AUSZDAT, KUNDE "
+        "FROM Ever;"
+        "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1, BELNR, OPERAND, AB, BIS, WERT "
+        "FROM Ettifn;"
+        "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT, EINZDAT DATE, AUSZDAT DATE, "
+        "KUNDE TEXT, ERFASST TIMESTAMP);");
 
     std::mt19937_64 rng(size.seed);
     // A pool of installations a little smaller than EVER, so some repeat.
@@ -108,18 +148,19 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
         return value;
     };
 
-    Insert ever(db, "INSERT INTO Ever VALUES (?,?,?,?,?)");
+    Insert ever(db, "INSERT INTO Ever VALUES (?,?,?,?,?,?)");
     for (std::uint64_t i = 0; i < size.everRows; ++i) {
         const std::uint64_t id = rng() % pool;
-        ever.text(1, decorate(installation(id)), rng() % 5000 == 0);
+        ever.integer(1, static_cast<std::int64_t>(4'000'000'000ULL + id), rng() % 5000 == 0);
         ever.text(2, std::to_string(3'000'000'000ULL + i));
         ever.text(3, date(rng));
         ever.text(4, rng() % 4 == 0 ? date(rng) : std::string("9999-12-31"));
         ever.text(5, "K" + std::to_string(100'000 + rng() % 900'000));
+        ever.text(6, timestamp(rng));
         ever.run();
     }
 
-    Insert ettifn(db, "INSERT INTO Ettifn VALUES (?,?,?,?,?,?)");
+    Insert ettifn(db, "INSERT INTO Ettifn VALUES (?,?,?,?,?,?,?,?,?)");
     static const char* const kOperands[] = {"QUANT01", "LEIST01", "ZAEHL02", "TARIF03"};
     for (std::uint64_t i = 0; i < size.ettifnRows; ++i) {
         // Every installation once, then random repeats and a few that EVER lacks.
@@ -134,13 +175,16 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
         ettifn.text(4, date(rng));
         ettifn.text(5, "9999-12-31");
         ettifn.real(6, double(rng() % 100'000) / 100.0);
+        ettifn.real(7, double(rng() % 1'000'000) / 1000.0);
+        ettifn.integer(8, static_cast<std::int64_t>(rng() % 2));
+        const std::string remark = note(rng);
+        ettifn.text(9, remark, remark.empty());
         ettifn.run();
     }
-    // EVERALL carries the installation as a number, as in Access, so that the
-    // join with the scratch table's integers can use an index.
+    // EVERALL is indexed on the installation, so that the join with the
+    // scratch table's integers can use the index.
     db.exec(
-        "INSERT INTO EVERALL SELECT CAST(TRIM(ANLAGE) AS INTEGER), VERTRAG, EINZDAT, AUSZDAT, "
-        "KUNDE FROM Ever;"
+        "INSERT INTO EVERALL SELECT ANLAGE, VERTRAG, EINZDAT, AUSZDAT, KUNDE, ERFASST FROM Ever;"
         "CREATE INDEX EVERALL_ANLAGE1 ON EVERALL (ANLAGE1);"
         "CREATE INDEX Ever_ANLAGE ON Ever (ANLAGE);"
         "COMMIT;");

@@ -14,11 +14,13 @@ struct DemoSize {
     std::uint64_t seed = 20241224;
 };
 
-// Tables Ever (ANLAGE, ...) and Ettifn (ANLAGE, BELNR, ...), the views
-// EVERVAL and ETTIFNVAL (ANLAGE1) over them, and EVERALL (ANLAGE1 as an
-// integer, and the other Ever columns). About one EVER
-// installation in twenty is missing from ETTIFN; values repeat, some carry
-// blanks around them, a few are NULL, and some BELNR are NULL.
+// Tables Ever (ANLAGE as a number, ...) and Ettifn (ANLAGE as text, BELNR,
+// ...) with the column types of the Access tables (dates, a date-time,
+// Currency, Double, Yes/No, Long Text), the views EVERVAL and ETTIFNVAL
+// (ANLAGE1 and further columns) over them, and EVERALL (the Ever columns).
+// About one EVER installation in twenty is missing from ETTIFN; values
+// repeat, some ETTIFN values carry blanks around them, a few are NULL, and
+// some BELNR are NULL.
 void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size);
 
 // The SQLite 3 ODBC driver library on this system (from the build).

@@ -26,9 +26,11 @@ for f in startstopanl.txt diff_anlagen1.txt diff_anlagen.txt targetdata_anl1.txt
 done
 
 # What the grid must list: every non-empty trimmed EVER value without an
-# equal trimmed ETTIFN value, in EVER order, once per occurrence.
-missing_sql="SELECT trim(e.ANLAGE1) FROM EVERVAL e WHERE trim(e.ANLAGE1) <> ''
-  AND NOT EXISTS (SELECT 1 FROM ETTIFNVAL t WHERE trim(t.ANLAGE1) = trim(e.ANLAGE1))"
+# equal trimmed ETTIFN value, in EVER order (the order of the table under
+# EVERVAL), once per occurrence.
+missing_sql="SELECT trim(e.ANLAGE) FROM Ever e WHERE trim(e.ANLAGE) <> ''
+  AND NOT EXISTS (SELECT 1 FROM ETTIFNVAL t WHERE trim(t.ANLAGE1) = trim(e.ANLAGE))
+  ORDER BY e.rowid"
 crlf() { sed 's/$/\r/'; }
 expected_grid() {
     local listed
@@ -44,6 +46,15 @@ expect_file() { # FILE EXPECTED_FILE
 expected_export() { # HEADER SQL
     { echo "$1"; sqlite3 -separator ';' -newline $';\n' "$db" "$2"; } | crlf
 }
+# The process-wide formats, computed by the database itself: dd.mm.yyyy, a
+# date-time at midnight as its date alone, numbers with a decimal comma and
+# at most 15 digits, Yes/No as True and False.
+de_date() { echo "strftime('%d.%m.%Y', $1)"; }
+de_timestamp() {
+    echo "CASE WHEN time($1) = '00:00:00' THEN strftime('%d.%m.%Y', $1) ELSE strftime('%d.%m.%Y %H:%M:%S', $1) END"
+}
+de_number() { echo "replace(printf('%.15g', $1), '.', ',')"; }
+de_bool() { echo "CASE $1 WHEN 1 THEN 'True' WHEN 0 THEN 'False' END"; }
 
 road_start_display
 case $mode in
@@ -64,12 +75,13 @@ full)
     sqlite3 "$db" "SELECT ANLAGE1 FROM DIFF_ANLAGEN ORDER BY rowid" >"$work/target.actual"
     cmp -s "$work/target.actual" "$work/target.expected" || road_fail "DIFF_ANLAGEN differs"
 
-    expected_export "ANLAGE1;ANLAGE1_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;ID;ANLAGE1_2;ANLAGE1_3;VERTRAG_1;EINZDAT_1;AUSZDAT_1;KUNDE_1;" \
-        "SELECT DIFF_ANLAGEN.ANLAGE1, EVERALL.*, * FROM DIFF_ANLAGEN LEFT JOIN EVERALL ON DIFF_ANLAGEN.ANLAGE1 = EVERALL.ANLAGE1 " \
+    everall="a.ANLAGE1, a.VERTRAG, $(de_date a.EINZDAT), $(de_date a.AUSZDAT), a.KUNDE, $(de_timestamp a.ERFASST)"
+    expected_export "ANLAGE1;ANLAGE1_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;ERFASST;ID;ANLAGE1_2;ANLAGE1_3;VERTRAG_1;EINZDAT_1;AUSZDAT_1;KUNDE_1;ERFASST_1;" \
+        "SELECT d.ANLAGE1, $everall, d.ID, d.ANLAGE1, $everall FROM DIFF_ANLAGEN d LEFT JOIN EVERALL a ON d.ANLAGE1 = a.ANLAGE1 " \
         >"$work/targetdata.expected"
     expect_file "${out}targetdata_anl1.txt" "$work/targetdata.expected"
-    expected_export "ANLAGE;BELNR;OPERAND;AB;BIS;WERT;ANLAGE_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;" \
-        "SELECT Ettifn.*, Ever.* FROM Ettifn LEFT JOIN Ever ON Ettifn.ANLAGE = Ever.ANLAGE WHERE (((Ettifn.BELNR) Is Null)) " \
+    expected_export "ANLAGE;BELNR;OPERAND;AB;BIS;WERT;MENGE;GEPRUEFT;BEMERKUNG;ANLAGE_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;ERFASST;" \
+        "SELECT t.ANLAGE, t.BELNR, t.OPERAND, $(de_date t.AB), $(de_date t.BIS), $(de_number t.WERT), $(de_number t.MENGE), $(de_bool t.GEPRUEFT), t.BEMERKUNG, e.ANLAGE, e.VERTRAG, $(de_date e.EINZDAT), $(de_date e.AUSZDAT), e.KUNDE, $(de_timestamp e.ERFASST) FROM Ettifn t LEFT JOIN Ever e ON t.ANLAGE = e.ANLAGE WHERE t.BELNR IS NULL" \
         >"$work/raw.expected"
     expect_file "${out}ettifn_withoutbelnr1.txt" "$work/raw.expected"
     ;;
