@@ -1,15 +1,22 @@
-// bench_check DATABASE [--sample N] [--repeat N] [--no-step-api]
+// bench_check DATABASE [--sample N] [--repeat N]
 //
 // Measures on one demo database, each in a process of its own:
-//   a  floor: both statements read with a bare block-fetch loop of ANLAGE1
-//   b  the project's check: read both, compare, fill the grid, write both files
-//   c  a row-by-row SQLGetData reader of the same statements
+//   a  floor: the key column of "SELECT *" of both views, read with a bare
+//      block-fetch loop in auto-commit mode, the keys kept
+//   b  the program's start-up (connect, probe, open both source queries)
+//      and its whole first check: read both, compare, fill the grid, write
+//      both files
+//   r  a repeated check in the same process, the views read afresh
+//   c  a row-by-row SQLGetData reader of the same statements as a
 //   d  the same anti-join done by the database through ODBC
 //   e  the nested loop of the plain design on a sample, extrapolated
-// and prints seconds, peak memory and the ratios b/a, c/b, d/b, e/b.
+// and prints seconds, peak memory (bytes per key for b and r) and the
+// ratios b/a, r/a, c/a, d/b, e/b.
 
 #include <sql.h>
 #include <sqlext.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,10 +57,6 @@ struct Raw {
                                             nullptr, SQL_DRIVER_NOPROMPT))) {
             throw std::runtime_error("connect failed");
         }
-        // The program reads inside a transaction; the SQLite driver reads
-        // much faster so than in auto-commit mode.
-        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
-                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     }
     ~Raw() {
         SQLDisconnect(dbc);
@@ -70,9 +73,8 @@ struct Raw {
     }
 };
 
-// The floor: bound wide column, block cursor, nothing done with the values
-// but counting them.
-std::size_t blockFetchCount(Raw& raw, const char* sql) {
+// The floor: bound wide column, block cursor, the values kept as they come.
+std::size_t blockFetch(Raw& raw, const char* sql, text::TextList& keys) {
     SQLHSTMT stmt = raw.execute(sql);
     const std::size_t rows = 1024;
     const std::size_t stride = 256;
@@ -82,12 +84,19 @@ std::size_t blockFetchCount(Raw& raw, const char* sql) {
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     SQLBindCol(stmt, 1, SQL_C_WCHAR, values.data(), stride * sizeof(SQLWCHAR), indicators.data());
-    std::size_t count = 0;
+    std::string key;
     while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        count += fetched;
+        for (SQLULEN i = 0; i < fetched; ++i) {
+            key.clear();
+            if (indicators[i] > 0) {
+                text::appendUtf8(key, reinterpret_cast<const char16_t*>(&values[i * stride]),
+                                 static_cast<std::size_t>(indicators[i]) / sizeof(SQLWCHAR));
+            }
+            keys.append(key);
+        }
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    return count;
+    return keys.size();
 }
 
 std::vector<std::string> rowByRow(Raw& raw, const char* sql) {
@@ -108,55 +117,78 @@ std::vector<std::string> rowByRow(Raw& raw, const char* sql) {
     return keys;
 }
 
-struct Project {
+// The program's database components: the main connection with the two
+// source queries that start-up opens, each in its transaction.
+struct Program {
     odbc::Connection connection;
     odbc::Transaction t1, t2;
     odbc::Query q1, q2;
-    explicit Project(const std::string& dsn) {
+    explicit Program(const std::string& dsn) {
         connection.setFileDsn(dsn);
         for (auto [t, q, sql] : {std::tuple{&t1, &q1, kEver}, std::tuple{&t2, &q2, kEttifn}}) {
             t->setDatabase(&connection);
+            t->setEndAction(odbc::Transaction::EndAction::Commit);
             q->setDatabase(&connection);
             q->setTransaction(t);
+            q->setRowLimit(odbc::Query::kPacketRows);
             q->setSql(sql);
             q->open();
         }
     }
 };
 
+// One check as "Check" runs it: read and compare, close the main connection,
+// fill the grid, write both files. Returns the keys read.
+std::size_t checkOnce(Program& program, const std::string& dsn, int& listed) {
+    program.q1.open();
+    program.q2.open();
+    check::requireKeyColumn(program.q2);
+    check::requireKeyColumn(program.q1);
+    check::CheckResult result = check::readAndCompare(dsn);
+    program.connection.close();
+    check::ResultGrid grid;
+    grid.beginRun();
+    for (std::uint32_t position : result.missing) {
+        grid.appendListed(result.ever[position]);
+    }
+    const auto folder = std::filesystem::temp_directory_path() / "quorvast-bench";
+    std::filesystem::create_directories(folder);
+    check::saveStartStop(text::currentDateTimeText(), text::currentDateTimeText(),
+                         folder / check::kStartStopFile);
+    check::saveGrid(grid, folder / check::kRunGridFile);
+    listed = grid.diffCount();
+    return result.ever.size() + result.ettifn.size();
+}
+
+// Peak resident bytes of this process so far, per key read.
+double peakBytesPerKey(std::size_t keys) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(keys);
+}
+
 int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
     const double start = bench::now();
     if (mode == "a") {
         Raw raw(dsn);
-        const std::size_t e = blockFetchCount(raw, kEver);
-        const std::size_t t = blockFetchCount(raw, kEttifn);
+        text::TextList ever, ettifn;
+        const std::size_t e = blockFetch(raw, kEver, ever);
+        const std::size_t t = blockFetch(raw, kEttifn, ettifn);
         std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e, t);
-    } else if (mode == "b") {
-        Project p(dsn);
-        check::CheckResult result = check::readAndCompare(p.q1, p.q2);
-        p.connection.close();
-        const double read = bench::secondsSince(start);
-        check::ResultGrid grid;
-        grid.beginRun();
-        for (std::uint32_t position : result.missing) {
-            grid.appendListed(result.ever[position]);
-        }
-        const double listed = bench::secondsSince(start);
-        const auto folder = std::filesystem::temp_directory_path() / "quorvast-bench";
-        std::filesystem::create_directories(folder);
+    } else if (mode == "b" || mode == "r") {
         text::applyStartupFormats();
-        check::saveStartStop(text::currentDateTimeText(), text::currentDateTimeText(),
-                             folder / check::kStartStopFile);
-        check::saveGrid(grid, folder / check::kRunGridFile);
-        std::printf("%.3f listed %d (read and compare %.2f s, grid %.2f s, files %.2f s)\n",
-                    bench::secondsSince(start), grid.diffCount(), read, listed - read,
-                    bench::secondsSince(start) - listed);
-    } else if (mode == "r") {
-        Project p(dsn);
-        std::size_t n = 0;
-        check::readKeys(p.q1, [&](std::string_view) { ++n; });
-        check::readKeys(p.q2, [&](std::string_view) { ++n; });
-        std::printf("%.3f rows %zu\n", bench::secondsSince(start), n);
+        Program program(dsn);
+        int listed = 0;
+        std::size_t keys = checkOnce(program, dsn, listed);
+        if (mode == "r") {
+            const double again = bench::now();
+            keys = checkOnce(program, dsn, listed);
+            std::printf("%.3f listed %d, %.0f bytes per key at the peak\n",
+                        bench::secondsSince(again), listed, peakBytesPerKey(keys));
+        } else {
+            std::printf("%.3f listed %d, %.0f bytes per key at the peak\n",
+                        bench::secondsSince(start), listed, peakBytesPerKey(keys));
+        }
     } else if (mode == "c") {
         Raw raw(dsn);
         const auto e = rowByRow(raw, kEver);
@@ -164,17 +196,20 @@ int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
         std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e.size(), t.size());
     } else if (mode == "d") {
         Raw raw(dsn);
-        const std::size_t listed = blockFetchCount(
+        // EVER's number compared as text, so that the join can use an index.
+        text::TextList missing;
+        const std::size_t listed = blockFetch(
             raw,
-            "SELECT e.ANLAGE1 FROM EVERVAL e LEFT JOIN ETTIFNVAL t ON e.ANLAGE1 = t.ANLAGE1 "
-            "WHERE t.ANLAGE1 IS NULL");
+            "SELECT e.ANLAGE1 FROM EVERVAL e LEFT JOIN ETTIFNVAL t ON CAST(e.ANLAGE1 AS TEXT) = "
+            "t.ANLAGE1 WHERE t.ANLAGE1 IS NULL",
+            missing);
         std::printf("%.3f listed %zu (untrimmed, NULLs included)\n", bench::secondsSince(start),
                     listed);
     } else if (mode == "e") {
-        Project p(dsn);
+        Raw raw(dsn);
         text::TextList ever, ettifn;
-        check::readKeys(p.q1, ever);
-        check::readKeys(p.q2, ettifn);
+        blockFetch(raw, kEver, ever);
+        blockFetch(raw, kEttifn, ettifn);
         const std::size_t everCount = ever.size();
         const std::size_t ettifnCount = ettifn.size();
         // The plain design: every EVER entry against every ETTIFN entry, each
@@ -209,37 +244,33 @@ int main(int argc, char** argv) {
     }
     if (args.empty()) {
         std::fprintf(stderr,
-                     "usage: bench_check DATABASE [--sample N] [--repeat N] [--no-step-api]\n");
+                     "usage: bench_check DATABASE [--sample N] [--repeat N]\n");
         return 2;
     }
     const std::filesystem::path database = std::filesystem::absolute(args[0]);
     std::size_t sample = 20;
     int repeat = 3;
-    bool stepApi = true;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--sample" && i + 1 < args.size()) {
             sample = std::stoul(args[++i]);
         } else if (args[i] == "--repeat" && i + 1 < args.size()) {
             repeat = std::stoi(args[++i]);
-        } else if (args[i] == "--no-step-api") {
-            stepApi = false;
         }
     }
     const auto dsn = std::filesystem::temp_directory_path() / "quorvast-bench.dsn";
-    demo::writeFileDsn(dsn, database, stepApi);
+    demo::writeFileDsn(dsn, database);
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
-    std::printf("database %s, StepAPI=%d, best of %d runs\n", database.string().c_str(),
-                stepApi ? 1 : 0, repeat);
-    const char* labels[] = {"a floor (bare block fetch)", "b the project's check",
-                            "c row-by-row SQLGetData", "d anti-join in the database",
-                            "e nested loop (extrapolated)"};
+    std::printf("database %s, best of %d runs\n", database.string().c_str(), repeat);
+    const char* labels[] = {"a floor (bare block fetch)", "b start-up and first check",
+                            "r repeated check", "c row-by-row SQLGetData",
+                            "d anti-join in the database", "e nested loop (extrapolated)"};
     std::vector<bench::Figures> f;
-    const char* modes[] = {"a", "b", "c", "d", "e"};
-    for (int i = 0; i < 5; ++i) {
+    const char* modes[] = {"a", "b", "r", "c", "d", "e"};
+    for (int i = 0; i < 6; ++i) {
         // The best of `repeat` runs: this machine's noise only ever adds time.
         bench::Figures best;
-        for (int r = 0; r < (i == 4 ? 1 : repeat); ++r) {
+        for (int r = 0; r < (i == 5 ? 1 : repeat); ++r) {
             bench::Figures run =
                 bench::runChild(self, modes[i], {dsn.string(), std::to_string(sample)});
             if (r == 0 || run.seconds < best.seconds) {
@@ -251,8 +282,9 @@ int main(int argc, char** argv) {
                     f.back().peakMiB, f.back().detail.c_str());
         std::fflush(stdout);
     }
-    std::printf("b/a %.3f   c/b %.2f   d/b %.2f   e/b %.0f\n", f[1].seconds / f[0].seconds,
-                f[2].seconds / f[1].seconds, f[3].seconds / f[1].seconds,
-                f[4].seconds / f[1].seconds);
+    std::printf("b/a %.3f   r/a %.3f   c/a %.2f   d/b %.2f   e/b %.0f\n",
+                f[1].seconds / f[0].seconds, f[2].seconds / f[0].seconds,
+                f[3].seconds / f[0].seconds, f[4].seconds / f[1].seconds,
+                f[5].seconds / f[1].seconds);
     return 0;
 }

@@ -62,6 +62,11 @@ TForm1::TForm1(Form1Setup setup, QWidget* parent)
         query(slot).setTransaction(&transaction(slot));
         dataSource(slot).setDataSet(&query(slot));
     }
+    // The source queries tell whether a view opens, has rows and has its
+    // installation column; the check reads the views itself. So they keep
+    // no more than their first packet.
+    SQLQuery1.setRowLimit(odbc::Query::kPacketRows);
+    SQLQuery2.setRowLimit(odbc::Query::kPacketRows);
 }
 
 TForm1::~TForm1() = default;

@@ -113,7 +113,9 @@ check::CheckResult TForm1::readViews() {
             }
         });
     };
-    check::CheckResult result = check::readAndCompare(SQLQuery1, SQLQuery2, progress);
+    check::requireKeyColumn(SQLQuery2);
+    check::requireKeyColumn(SQLQuery1);
+    check::CheckResult result = check::readAndCompare(ODBCConnection1.fileDsn(), progress);
     ui::repaintAtOnce(StringGrid1);
     return result;
 }

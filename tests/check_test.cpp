@@ -37,16 +37,7 @@ text::TextList readView(odbc::Connection& c, const std::string& view) {
 
 check::CheckResult checkDatabase(const std::string& sql) {
     FixtureDatabase db(sql);
-    odbc::Connection c;
-    c.setFileDsn(db.dsnPath());
-    odbc::Query e;
-    odbc::Query t;
-    for (auto [q, view] : {std::pair{&e, "EVERVAL"}, std::pair{&t, "ETTIFNVAL"}}) {
-        q->setDatabase(&c);
-        q->setSql(std::string("SELECT * FROM ") + view);
-        q->open();
-    }
-    return check::readAndCompare(e, t);
+    return check::readAndCompare(db.dsnPath());
 }
 
 std::vector<std::string> listed(const check::CheckResult& r) {
@@ -111,6 +102,17 @@ TEST(Check, TypedKeysCompareAsTheirText) {
                                    "INSERT INTO EVERVAL VALUES (4711.0), (12.5), (0.1);" +
                                    ettifn)),
               Keys{"0,1"});
+}
+
+// The database may read a view's key column from an index, in the index's
+// order; the listing keeps the order of the view's rows all the same.
+TEST(Check, ListsInTheOrderOfTheViewsRowsDespiteAnIndex) {
+    const check::CheckResult r = checkDatabase(
+        "CREATE TABLE Ever (ANLAGE TEXT, NAME TEXT); CREATE INDEX Ever_ANLAGE ON Ever (ANLAGE);"
+        "INSERT INTO Ever VALUES ('c', '1'), ('a', '2'), ('b', '3');"
+        "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1, NAME FROM Ever;" +
+        keyTable("ETTIFNVAL", {"x"}));
+    EXPECT_EQ(listed(r), (Keys{"c", "a", "b"}));
 }
 
 TEST(Check, EmptyEntriesAreNoInstallations) {

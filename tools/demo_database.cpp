@@ -194,9 +194,8 @@ std::string sqliteOdbcDriver() {
     return QUORVAST_SQLITE_ODBC_DRIVER;
 }
 
-void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database,
-                  bool stepApi) {
-    writeSqliteFileDsn(dsn, sqliteOdbcDriver(), database.string(), stepApi);
+void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database) {
+    writeSqliteFileDsn(dsn, sqliteOdbcDriver(), database.string());
 }
 
 }  // namespace demo

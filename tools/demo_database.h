@@ -26,10 +26,7 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
 // The SQLite 3 ODBC driver library on this system (from the build).
 std::string sqliteOdbcDriver();
 
-// Writes a file DSN for the SQLite 3 ODBC driver. NoCreat keeps a missing
-// database a connection error; StepAPI streams results instead of loading
-// them whole on execute.
-void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database,
-                  bool stepApi = true);
+// Writes a file DSN for the SQLite 3 ODBC driver (see file_dsn.h).
+void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database);
 
 }  // namespace demo

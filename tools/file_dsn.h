@@ -14,14 +14,14 @@ namespace demo {
 // `driver` and `database` are written as they stand: paths the driver
 // manager can open.
 inline void writeSqliteFileDsn(const std::filesystem::path& dsn, const std::string& driver,
-                               const std::string& database, bool stepApi = true,
-                               bool mayCreate = false, int lockWaitMs = 2000) {
+                               const std::string& database, bool mayCreate = false,
+                               int lockWaitMs = 2000) {
     std::ofstream out(dsn, std::ios::binary | std::ios::trunc);
     out << "[ODBC]\n"
         << "DRIVER=" << driver << "\n"
         << "Database=" << database << "\n"
         << "NoCreat=" << (mayCreate ? 0 : 1) << "\n"
-        << "StepAPI=" << (stepApi ? 1 : 0) << "\n"
+        << "StepAPI=1\n"
         << "Timeout=" << lockWaitMs << "\n";
     out.close();
     if (!out) {

@@ -1,25 +1,55 @@
 #include "check/check_run.h"
 
 #include "check/key_reader.h"
+#include "odbc/connection.h"
+#include "odbc/error.h"
+#include "odbc/query.h"
 
 namespace check {
+namespace {
 
-CheckResult readAndCompare(odbc::Query& ever, odbc::Query& ettifn, const RunProgress& progress) {
+ReadProgress reporting(const RunProgress& progress, RunProgress::View view) {
+    ReadProgress read;
+    read.interval = progress.interval;
+    if (progress.reading) {
+        read.tick = [&progress, view](std::size_t rows) { progress.reading(view, rows); };
+    }
+    return read;
+}
+
+void readView(odbc::Connection& connection, const std::string& statement, const KeySink& sink,
+              const ReadProgress& progress) {
+    odbc::Query query;
+    query.setDatabase(&connection);
+    query.setSql(statement);
+    query.open();
+    readKeys(query, sink, progress);
+}
+
+}  // namespace
+
+void requireKeyColumn(const odbc::Query& source) {
+    if (source.fieldIndex(kKeyColumn) < 0) {
+        throw odbc::fieldNotFound(kKeyColumn);
+    }
+}
+
+CheckResult readAndCompare(const std::string& fileDsn, const RunProgress& progress) {
+    odbc::Connection connection;
+    connection.setFileDsn(fileDsn);
     Comparison comparison;
-    auto reporting = [&progress](RunProgress::View view) {
-        ReadProgress read;
-        read.interval = progress.interval;
-        if (progress.reading) {
-            read.tick = [&progress, view](std::size_t rows) { progress.reading(view, rows); };
-        }
-        return read;
-    };
-    readKeys(
-        ettifn, [&](std::string_view key) { comparison.addEttifn(key); },
-        reporting(RunProgress::View::Ettifn));
-    readKeys(
-        ever, [&](std::string_view key) { comparison.addEver(key); },
-        reporting(RunProgress::View::Ever));
+    // ETTIFN's keys only go into a set: any order of its rows will do, so
+    // the database may read them from an index. EVER's rows are listed in
+    // the order the view delivers them, so the statement stays the view's.
+    readView(
+        connection, "SELECT " + std::string(kKeyColumn) + " FROM " + kEttifnView,
+        [&](std::string_view key) { comparison.addEttifn(key); },
+        reporting(progress, RunProgress::View::Ettifn));
+    readView(
+        connection, std::string("SELECT * FROM ") + kEverView,
+        [&](std::string_view key) { comparison.addEver(key); },
+        reporting(progress, RunProgress::View::Ever));
+    connection.close();
     return comparison.finish();
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// Reads both open source queries and compares them: the reading happens on
-// the calling thread (the driver's), the comparison beside it.
+// Reads both views afresh and compares them: the reading happens on the
+// calling thread (the driver's), the comparison beside it.
+//
+// The check reads through a connection of its own, in auto-commit mode: so
+// the driver streams the rows instead of holding whole results, and the
+// work of the program's main connection (its transactions) stays apart.
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "check/comparison.h"
 
@@ -13,6 +18,9 @@ class Query;
 
 namespace check {
 
+inline constexpr const char* kEverView = "EVERVAL";
+inline constexpr const char* kEttifnView = "ETTIFNVAL";
+
 struct RunProgress {
     enum class View { Ever, Ettifn };
     // Called with the rows read so far of the view being read.
@@ -20,9 +28,13 @@ struct RunProgress {
     std::size_t interval = 16384;
 };
 
-// ETTIFN is read first, so that EVER keys can be checked as they arrive.
-// Throws odbc::Error when a query has no ANLAGE1 or the driver fails.
-CheckResult readAndCompare(odbc::Query& ever, odbc::Query& ettifn,
-                           const RunProgress& progress = {});
+// Throws the "field not found" error unless the query has the key column,
+// as a view opened for the check must.
+void requireKeyColumn(const odbc::Query& source);
+
+// Connects by the file DSN, reads ETTIFN first, so that EVER keys can be
+// checked as they arrive, and disconnects. Throws odbc::Error when a view
+// cannot be read.
+CheckResult readAndCompare(const std::string& fileDsn, const RunProgress& progress = {});
 
 }  // namespace check

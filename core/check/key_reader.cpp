@@ -13,7 +13,7 @@ void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progr
     }
     const int index = query.fieldIndex(column);
     if (index < 0) {
-        throw odbc::Error("", 0, "Field not found : \"" + std::string(column) + "\"");
+        throw odbc::fieldNotFound(column);
     }
     query.first();
     std::size_t rows = 0;

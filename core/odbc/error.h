@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace odbc {
 
@@ -25,5 +26,10 @@ class NoResultSet : public Error {
   public:
     NoResultSet() : Error("", 0, "the statement returned no result set") {}
 };
+
+// A field asked for by a name the result does not have.
+inline Error fieldNotFound(std::string_view name) {
+    return Error("", 0, "Field not found : \"" + std::string(name) + "\"");
+}
 
 }  // namespace odbc

@@ -70,6 +70,9 @@ void Query::open() {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "allocate statement");
     stmt_ = stmt;
+    if (rowLimit_ > 0) {
+        SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(rowLimit_), 0);
+    }
     try {
         execute();
         describeColumns();
@@ -215,7 +218,7 @@ std::string_view Query::fieldText(std::size_t column) const {
 std::string_view Query::fieldText(std::string_view name) const {
     const int index = fieldIndex(name);
     if (index < 0) {
-        throw Error("", 0, "Field not found : \"" + std::string(name) + "\"");
+        throw fieldNotFound(name);
     }
     return fieldText(static_cast<std::size_t>(index));
 }

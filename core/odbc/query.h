@@ -33,6 +33,10 @@ class Query {
     void setTransaction(Transaction* transaction) { transaction_ = transaction; }
     Transaction* transaction() const { return transaction_; }
 
+    // At most this many rows of the result, from the next opening on (0: all).
+    // Drivers that know no limit deliver more.
+    void setRowLimit(std::size_t rows) { rowLimit_ = rows; }
+
     // Replacing the statement closes an open query.
     void setSql(std::string sql);
     const std::string& sql() const { return sql_; }
@@ -106,6 +110,7 @@ class Query {
     Transaction* transaction_ = nullptr;
     std::string sql_;
     void* stmt_ = nullptr;
+    std::size_t rowLimit_ = 0;
     std::vector<std::string> fieldNames_;
     std::vector<text::ValueKind> kinds_;
     text::TextList cells_;

@@ -68,7 +68,7 @@ inline void executeThroughDriver(const std::filesystem::path& dsn, const std::st
 
 inline void writeFileDsn(const std::filesystem::path& dsn, const std::filesystem::path& database,
                          bool mayCreate = false, int lockWaitMs = 2000) {
-    demo::writeSqliteFileDsn(dsn, QUORVAST_SQLITE_ODBC_DRIVER, odbcPath(database), true, mayCreate,
+    demo::writeSqliteFileDsn(dsn, QUORVAST_SQLITE_ODBC_DRIVER, odbcPath(database), mayCreate,
                              lockWaitMs);
 }
 
