@@ -243,8 +243,7 @@ int main(int argc, char** argv) {
         return child(args[1], args[2], args.size() > 3 ? std::stoul(args[3]) : 20);
     }
     if (args.empty()) {
-        std::fprintf(stderr,
-                     "usage: bench_check DATABASE [--sample N] [--repeat N]\n");
+        std::fprintf(stderr, "usage: bench_check DATABASE [--sample N] [--repeat N]\n");
         return 2;
     }
     const std::filesystem::path database = std::filesystem::absolute(args[0]);
@@ -262,9 +261,12 @@ int main(int argc, char** argv) {
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
     std::printf("database %s, best of %d runs\n", database.string().c_str(), repeat);
-    const char* labels[] = {"a floor (bare block fetch)", "b start-up and first check",
-                            "r repeated check", "c row-by-row SQLGetData",
-                            "d anti-join in the database", "e nested loop (extrapolated)"};
+    const char* labels[] = {"a floor (bare block fetch)",
+                            "b start-up and first check",
+                            "r repeated check",
+                            "c row-by-row SQLGetData",
+                            "d anti-join in the database",
+                            "e nested loop (extrapolated)"};
     std::vector<bench::Figures> f;
     const char* modes[] = {"a", "b", "r", "c", "d", "e"};
     for (int i = 0; i < 6; ++i) {

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <exception>
 
+#include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
 #include "guarded.h"
@@ -22,16 +23,6 @@
 #include "text/text_file.h"
 
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, int left, int top,
-                        int width) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setGeometry(left, top, width, 25);
-    if (hint) {
-        button->setToolTip(QString::fromUtf8(hint));
-    }
-    return button;
-}
 
 QLabel* makeLabel(QWidget* parent, const char* caption, int left, int top) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
@@ -72,7 +63,7 @@ TForm1::TForm1(Form1Setup setup, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
-    ButtonQuit = makeButton(this, "Quit", nullptr, 205, 376, 75);
+    ButtonQuit = ui::makeButton(this, "Quit", QRect(205, 376, 75, 25));
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setGeometry(88, 88, 192, 272);
@@ -90,21 +81,10 @@ void TForm1::createControls() {
     StringGrid1->setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell's edge
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    ButtonCheck = makeButton(this, "Check", "Start Checking Data", 8, 88, 75);
-
-    LabelWait = makeLabel(this, "Please, wait a Moment...", 8, 376);
-    QFont bold = LabelWait->font();
-    bold.setBold(true);
-    LabelWait->setFont(bold);
-    setTextColour(LabelWait, Qt::red);
-    LabelWait->adjustSize();
-
-    ButtonDown1 = makeButton(this, "Down", "Download List ANLAGEN", 152, 376, 40);
-
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(-8, 368, 396, 2);
-    Panel1->setFrameShape(QFrame::HLine);
-    Panel1->setFrameShadow(QFrame::Sunken);
+    ButtonCheck = ui::makeButton(this, "Check", QRect(8, 88, 75, 25), "Start Checking Data");
+    LabelWait = ui::makeWaitLabel(this, 8, 376);
+    ButtonDown1 = ui::makeButton(this, "Down", QRect(152, 376, 40, 25), "Download List ANLAGEN");
+    Panel1 = ui::makeSeparator(this, QRect(-8, 368, 396, 2));
 
     Label1 = makeLabel(this, "Diff of Table EVER to Table ETTIFN", 88, 64);
     LabelStartL = makeLabel(this, "Start:", 8, 8);
@@ -116,8 +96,8 @@ void TForm1::createControls() {
     setTextColour(LabelVS1, Qt::gray);
     setTextColour(LabelVS2, Qt::gray);
 
-    ButtonSol1 = makeButton(this, "Target", "Show Target Data", 232, 8, 48);
-    ButtonRAW = makeButton(this, "ETTIFN", "ETTIFN without BELNR", 232, 36, 48);
+    ButtonSol1 = ui::makeButton(this, "Target", QRect(232, 8, 48, 25), "Show Target Data");
+    ButtonRAW = ui::makeButton(this, "ETTIFN", QRect(232, 36, 48, 25), "ETTIFN without BELNR");
 
     setTabOrder(ButtonQuit, StringGrid1);
     setTabOrder(StringGrid1, ButtonCheck);

@@ -28,15 +28,13 @@ std::string TForm1::DBexists() {
 }
 
 void TForm1::BindQuery(int slot, const std::string& statement) {
+    // The constructor tied the slot's transaction, query and data source to
+    // the connection.
     odbc::Transaction& t = transaction(slot);
     odbc::Query& q = query(slot);
-    t.setDatabase(&ODBCConnection1);
     t.setEndAction(odbc::Transaction::EndAction::Commit);
     t.start();
-    q.setDatabase(&ODBCConnection1);
-    // Our queries never look up key information of a table before opening.
     q.setSql(statement);
-    dataSource(slot).setDataSet(&q);
     q.open();
 }
 

@@ -83,7 +83,6 @@ std::optional<std::string> TForm1::prepareTargetTable() {
 
 std::optional<std::string> TForm1::runOnQuery3(const char* statement) {
     SQLQuery3.setSql(statement);
-    DataSource3.setDataSet(&SQLQuery3);
     return ui::failureOf([this] {
         try {
             SQLQuery3.open();
@@ -113,7 +112,6 @@ void TForm1::copyListedInstallations(int listed) {
 
 void TForm1::openTargetRows() {
     SQLQuery3.setSql(kSelectTarget);
-    DataSource3.setDataSet(&SQLQuery3);
     // A second attempt where the first one failed.
     if (!ui::guarded([this] { SQLQuery3.open(); })) {
         ui::guarded([this] { SQLQuery3.open(); });

@@ -41,12 +41,11 @@ void TForm1::ButtonDown1Click() {
     const bool saved =
         ui::guarded([this] { SaveStringGridToFile(outputFile(check::kDownloadGridFile)); });
     if (saved) {
-        message(QStringLiteral("Data-Download successful. Have a look to ") +
-                QString::fromStdString(setup_.outputFolder) + QStringLiteral("  ."));
+        message(ui::downloadSucceeded(QString::fromStdString(setup_.outputFolder)));
         CloseDatabase();
         QuitProgram();
     } else {
-        message(QStringLiteral("Data-Download not successful."));
+        message(ui::kDownloadFailed);
     }
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);

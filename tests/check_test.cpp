@@ -63,6 +63,18 @@ Outcome runCheck(const std::vector<std::string>& ever, const std::vector<std::st
 
 using Keys = std::vector<std::string>;
 
+// The whole comparison for lists already read.
+check::CheckResult compareLists(const text::TextList& ever, const text::TextList& ettifn) {
+    check::Comparison comparison;
+    for (std::size_t i = 0; i < ettifn.size(); ++i) {
+        comparison.addEttifn(ettifn[i]);
+    }
+    for (std::size_t i = 0; i < ever.size(); ++i) {
+        comparison.addEver(ever[i]);
+    }
+    return comparison.finish();
+}
+
 TEST(Check, ComparesTrimmedTextsExactly) {
     const struct {
         const char* name;
@@ -139,7 +151,7 @@ TEST(Comparison, ListsOfManyChunksAndARepeatedSet) {
         ettifn.append(std::to_string(i * 2));
         ever.append(std::to_string(i));
     }
-    const check::CheckResult r = check::compareLists(ever, ettifn);
+    const check::CheckResult r = compareLists(ever, ettifn);
     ASSERT_EQ(r.missing.size(), 50000u);
     EXPECT_EQ(r.missing.front(), 1u);
     EXPECT_EQ(r.missing.back(), 99999u);

@@ -11,26 +11,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
 #include "guarded.h"
 #include "odbc/data_source.h"
-#include "odbc/error.h"
 #include "odbc/query.h"
 #include "query_table_model.h"
 #include "repaint.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* caption, int left) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setGeometry(left, 416, 75, 25);
-    return button;
-}
-
-}  // namespace
 
 TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
                  std::string outputFolder, QWidget* parent)
@@ -46,8 +36,8 @@ TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
         resize(settings_.clientSize);
     }
 
-    ButtonClose = makeButton(this, "Close", 873);
-    ButtonExc1 = makeButton(this, "TXT-Transfer", 720);
+    ButtonClose = ui::makeButton(this, "Close", QRect(873, 416, 75, 25));
+    ButtonExc1 = ui::makeButton(this, "TXT-Transfer", QRect(720, 416, 75, 25));
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setGeometry(8, 8, 940, 392);
@@ -68,20 +58,8 @@ TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { model_->setCurrentRow(current.row()); });
 
-    LabelWait = new QLabel(QStringLiteral("Please, wait a Moment..."), this);
-    LabelWait->move(8, 424);
-    QFont bold = LabelWait->font();
-    bold.setBold(true);
-    LabelWait->setFont(bold);
-    QPalette red = LabelWait->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    LabelWait->setPalette(red);
-    LabelWait->adjustSize();
-
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(0, 408, 1016, 2);
-    Panel1->setFrameShape(QFrame::HLine);
-    Panel1->setFrameShadow(QFrame::Sunken);
+    LabelWait = ui::makeWaitLabel(this, 8, 424);
+    Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
     auto control = [this](ViewerSettings::Control c) -> QWidget* {
         switch (c) {
@@ -147,17 +125,8 @@ void TViewer::FitGrid(QTableView* grid) {
     }
     const std::size_t bookmark = data->currentRow();
     const QFontMetrics metrics(grid->font());
-    const int columns = model->columnCount();
-    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
-    std::vector<std::size_t> fields;
-    for (int c = 0; c < columns; ++c) {
-        const std::string& name = data->fieldNames()[static_cast<std::size_t>(c)];
-        const int field = data->fieldIndex(name);
-        if (field < 0) {
-            throw odbc::Error("", 0, "Field not found : \"" + name + "\"");
-        }
-        fields.push_back(static_cast<std::size_t>(field));
-    }
+    const std::size_t columns = data->fieldCount();
+    std::vector<int> widths(columns, 0);
     // The walk runs on the query itself; the grid hears of it only at the end.
     // Measuring a text is costly and values repeat (dates, codes, and whole
     // columns in a select that names them twice), so each distinct text is
@@ -166,8 +135,8 @@ void TViewer::FitGrid(QTableView* grid) {
     data->fetchAll();
     std::unordered_map<std::string_view, int> measured;
     for (data->first(); !data->eof(); data->next()) {
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            const std::string_view v = data->fieldText(fields[c]);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string_view v = data->fieldText(c);
             if (v.empty()) {
                 continue;
             }
@@ -181,8 +150,8 @@ void TViewer::FitGrid(QTableView* grid) {
     }
     data->setCurrentRow(bookmark);
     model->attach();
-    for (int c = 0; c < columns; ++c) {
-        grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)] + 20);
+    for (std::size_t c = 0; c < columns; ++c) {
+        grid->setColumnWidth(static_cast<int>(c), widths[c] + 20);
     }
 }
 
@@ -231,12 +200,8 @@ void TViewer::ButtonExc1Click() {
     lines.clear();
 
     ui::setVisibleAtOnce(LabelWait, false);
-    if (written) {
-        message(QStringLiteral("Data-Download successful. Have a look to ") +
-                QString::fromStdString(text::pathToUtf8(exportFile())) + QStringLiteral("  ."));
-    } else {
-        message(QStringLiteral("Data-Download not successful."));
-    }
+    message(written ? ui::downloadSucceeded(QString::fromStdString(text::pathToUtf8(exportFile())))
+                    : ui::kDownloadFailed);
     ui::setEnabledAtOnce(ButtonClose, true);
 }
 

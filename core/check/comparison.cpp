@@ -77,68 +77,59 @@ CheckResult Comparison::finish() {
 
 void Comparison::work() {
     try {
-        CheckResult& r = result_;
-        KeySet known(r.ettifn);
-        for (;;) {
-            Chunk chunk;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (queue_.empty()) {
-                    return;  // stopped without finishing
-                }
-                chunk = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            if (chunk.side == Side::End) {
-                return;
-            }
-            // Groups of keys: hash all, prefetch their slots, then look.
-            const bool ettifn = chunk.side == Side::Ettifn;
-            text::ChunkedTextList& list = ettifn ? r.ettifn : r.ever;
-            const std::size_t base = list.size();
-            list.appendChunk(std::move(chunk.keys));
-            constexpr std::size_t kGroup = 8;
-            const std::size_t end = list.size();
-            for (std::size_t first = base; first < end; first += kGroup) {
-                const std::size_t count = std::min(kGroup, end - first);
-                std::uint32_t hashes[kGroup];
-                for (std::size_t g = 0; g < count; ++g) {
-                    hashes[g] = KeySet::hashOf(list[first + g]);
-                    known.prefetch(hashes[g]);
-                }
-                for (std::size_t g = 0; g < count; ++g) {
-                    const std::size_t position = first + g;
-                    const std::string_view key = list[position];
-                    if (key.empty()) {
-                        continue;
-                    }
-                    if (ettifn) {
-                        ++r.ettifnCount;
-                        known.insert(position, hashes[g]);
-                    } else {
-                        ++r.everCount;
-                        if (!known.contains(key, hashes[g])) {
-                            r.missing.push_back(static_cast<std::uint32_t>(position));
-                        }
-                    }
-                }
-            }
+        KeySet known(result_.ettifn);
+        for (std::optional<Chunk> chunk = nextChunk(); chunk; chunk = nextChunk()) {
+            take(std::move(*chunk), known);
         }
     } catch (...) {
         failure_ = std::current_exception();
     }
 }
 
-CheckResult compareLists(const text::TextList& ever, const text::TextList& ettifn) {
-    Comparison comparison;
-    for (std::size_t i = 0; i < ettifn.size(); ++i) {
-        comparison.addEttifn(ettifn[i]);
+std::optional<Comparison::Chunk> Comparison::nextChunk() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty() || queue_.front().side == Side::End) {
+        return std::nullopt;  // finished, or stopped without finishing
     }
-    for (std::size_t i = 0; i < ever.size(); ++i) {
-        comparison.addEver(ever[i]);
+    Chunk chunk = std::move(queue_.front());
+    queue_.pop_front();
+    return chunk;
+}
+
+void Comparison::take(Chunk chunk, KeySet& known) {
+    CheckResult& r = result_;
+    const bool ettifn = chunk.side == Side::Ettifn;
+    text::ChunkedTextList& list = ettifn ? r.ettifn : r.ever;
+    const std::size_t base = list.size();
+    list.appendChunk(std::move(chunk.keys));
+    // Groups of keys: hash all, prefetch their slots, then look.
+    constexpr std::size_t kGroup = 8;
+    const std::size_t end = list.size();
+    for (std::size_t first = base; first < end; first += kGroup) {
+        const std::size_t count = std::min(kGroup, end - first);
+        std::uint32_t hashes[kGroup];
+        for (std::size_t g = 0; g < count; ++g) {
+            hashes[g] = KeySet::hashOf(list[first + g]);
+            known.prefetch(hashes[g]);
+        }
+        for (std::size_t g = 0; g < count; ++g) {
+            const std::size_t position = first + g;
+            const std::string_view key = list[position];
+            if (key.empty()) {
+                continue;
+            }
+            if (ettifn) {
+                ++r.ettifnCount;
+                known.insert(position, hashes[g]);
+            } else {
+                ++r.everCount;
+                if (!known.contains(key, hashes[g])) {
+                    r.missing.push_back(static_cast<std::uint32_t>(position));
+                }
+            }
+        }
     }
-    return comparison.finish();
 }
 
 }  // namespace check

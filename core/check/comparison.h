@@ -13,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "text/text_list.h"
 
 namespace check {
+
+class KeySet;
 
 struct CheckResult {
     text::ChunkedTextList ever;          // every EVER value read, trimmed, in reading order
@@ -53,7 +56,10 @@ class Comparison {
 
     void add(Side side, std::string_view key);
     void handOver(Side side);
+    // The worker: takes chunk after chunk until the end.
     void work();
+    std::optional<Chunk> nextChunk();
+    void take(Chunk chunk, KeySet& known);
 
     Side current_ = Side::Ettifn;
     text::TextList pending_;
@@ -66,8 +72,5 @@ class Comparison {
     CheckResult result_;
     std::thread worker_;
 };
-
-// The whole check for lists already read, on the calling thread's behalf.
-CheckResult compareLists(const text::TextList& ever, const text::TextList& ettifn);
 
 }  // namespace check

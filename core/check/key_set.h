@@ -22,11 +22,7 @@ class KeySet {
 
     // Adds keys[position] (not empty) unless an equal text is in the set.
     void insert(std::size_t position, std::uint32_t hash);
-    void insert(std::size_t position) { insert(position, hashOf(keys_[position])); }
     bool contains(std::string_view key, std::uint32_t hash) const;
-    bool contains(std::string_view key) const { return contains(key, hashOf(key)); }
-
-    std::size_t size() const { return size_; }
 
   private:
     static constexpr std::size_t kInline = 11;

@@ -13,7 +13,12 @@ void saveGrid(const ResultGrid& grid, const std::filesystem::path& file) {
 
 void saveStartStop(std::string_view startStamp, std::string_view stopStamp,
                    const std::filesystem::path& file) {
-    text::writeLines(file, {text::startStopLine(startStamp, stopStamp)});
+    // "Start: <start>; Stop: <stop>"
+    std::string line = "Start: ";
+    line += startStamp;
+    line += "; Stop: ";
+    line += stopStamp;
+    text::writeLines(file, {line});
 }
 
 }  // namespace check

@@ -54,11 +54,7 @@ void Connection::open() {
         dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
 #endif
-    if (!SQL_SUCCEEDED(rc)) {
-        Error error = detail::errorFrom(SQL_HANDLE_DBC, dbc, "connect");
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        throw error;
-    }
+    detail::checkOrFree(rc, SQL_HANDLE_DBC, dbc, "connect");
     dbc_ = dbc;
 }
 

@@ -4,10 +4,6 @@
 
 namespace odbc::detail {
 
-std::u16string wide(std::string_view utf8) {
-    return text::toUtf16(utf8);
-}
-
 Error errorFrom(SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;

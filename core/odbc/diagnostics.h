@@ -15,4 +15,14 @@ inline void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const 
     }
 }
 
+// The same for a handle that is of no use after the failure: it is freed
+// once its diagnostic has been read.
+inline void checkOrFree(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
+    if (!SQL_SUCCEEDED(rc)) {
+        Error error = errorFrom(handleType, handle, what);
+        SQLFreeHandle(handleType, handle);
+        throw error;
+    }
+}
+
 }  // namespace odbc::detail

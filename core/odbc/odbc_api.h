@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf.h"
+
 static_assert(sizeof(SQLWCHAR) == 2, "the ODBC layer expects UTF-16 wide characters");
 
 namespace odbc::detail {
@@ -23,7 +25,9 @@ inline const char16_t* units(const SQLWCHAR* p) {
 }
 
 // UTF-16 text for the wide calls; the returned string owns the buffer.
-std::u16string wide(std::string_view utf8);
+inline std::u16string wide(std::string_view utf8) {
+    return text::toUtf16(utf8);
+}
 inline SQLWCHAR* sqlw(std::u16string& s) {
     return reinterpret_cast<SQLWCHAR*>(s.data());
 }

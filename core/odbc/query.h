@@ -29,9 +29,7 @@ class Query {
     Query& operator=(const Query&) = delete;
 
     void setDatabase(Connection* connection);
-    Connection* database() const { return database_; }
     void setTransaction(Transaction* transaction) { transaction_ = transaction; }
-    Transaction* transaction() const { return transaction_; }
 
     // At most this many rows of the result, from the next opening on (0: all).
     // Drivers that know no limit deliver more.
@@ -39,7 +37,6 @@ class Query {
 
     // Replacing the statement closes an open query.
     void setSql(std::string sql);
-    const std::string& sql() const { return sql_; }
 
     // Connects and starts the transaction if needed, executes the statement and
     // moves to the first row. A statement without a result (DROP, CREATE,

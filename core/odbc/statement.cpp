@@ -25,12 +25,8 @@ void PreparedStatement::prepare(Connection& connection, std::string_view sql) {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "allocate statement");
     std::u16string text = detail::wide(sql);
-    const SQLRETURN rc = SQLPrepareW(stmt, detail::sqlw(text), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc)) {
-        Error error = detail::errorFrom(SQL_HANDLE_STMT, stmt, "prepare");
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw error;
-    }
+    detail::checkOrFree(SQLPrepareW(stmt, detail::sqlw(text), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                        "prepare");
     stmt_ = stmt;
 }
 

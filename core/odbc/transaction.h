@@ -17,10 +17,8 @@ class Transaction {
     Transaction& operator=(const Transaction&) = delete;
 
     void setDatabase(Connection* connection);
-    Connection* database() const { return database_; }
 
     void setEndAction(EndAction action) { endAction_ = action; }
-    EndAction endAction() const { return endAction_; }
 
     // An active transaction stays active and unchanged.
     void start();

@@ -12,10 +12,8 @@ FormatSettings& formatSettings() {
 void applyStartupFormats() {
     FormatSettings& f = formatSettings();
     f.decimalSeparator = ',';
-    f.thousandSeparator = '.';
     f.dateSeparator = '.';
     f.timeSeparator = ':';
-    f.currencyDecimals = 2;
     f.shortDateFormat = "dd.mm.yyyy";
     f.shortTimeFormat = "hh:nn";
     f.longTimeFormat = "hh:nn:ss";

@@ -9,10 +9,8 @@ namespace text {
 
 struct FormatSettings {
     char decimalSeparator = '.';
-    char thousandSeparator = ',';
     char dateSeparator = '/';
     char timeSeparator = ':';
-    int currencyDecimals = 2;
     std::string shortDateFormat = "m/d/yyyy";
     std::string shortTimeFormat = "h:nn";
     std::string longTimeFormat = "h:nn:ss";

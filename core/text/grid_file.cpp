@@ -47,12 +47,4 @@ void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCo
     writer.close();
 }
 
-std::string startStopLine(std::string_view startStamp, std::string_view stopStamp) {
-    std::string line = "Start: ";
-    line += startStamp;
-    line += "; Stop: ";
-    line += stopStamp;
-    return line;
-}
-
 }  // namespace text

@@ -21,7 +21,4 @@ void appendGridCell(std::string& line, std::string_view cell);
 void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCount,
                    const std::function<std::string(int row, int column)>& cell);
 
-// "Start: <start>; Stop: <stop>"
-std::string startStopLine(std::string_view startStamp, std::string_view stopStamp);
-
 }  // namespace text
