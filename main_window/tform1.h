@@ -3,6 +3,11 @@
 // components and the whole state of a run. Its handlers run on the GUI
 // thread and follow the conventions of ui:: (repaint at once, locked
 // buttons, modal boxes).
+//
+// Controls, components and handlers carry the operators' names (ButtonCheck,
+// SQLQuery1, Datenlauf); everything else follows the project's style. The
+// controls, components, state getters and database steps are public so that
+// the tests can drive and read the window.
 
 #include <QWidget>
 #include <cstdint>

@@ -6,6 +6,8 @@
 
 ROAD_TIMEOUT=${ROAD_TIMEOUT:-60}
 MAIN_TITLE="MS Access -Check  ETTIFN.ANLAGE"
+# The box in front: a message ("Quorvast") or one of the questions.
+ROAD_BOX_TITLES='^(Quorvast|Quit:|Show Target:|ETTIFN Show Raw:)$'
 
 road_fail() {
     echo "road: $*" >&2
@@ -86,9 +88,6 @@ road_find() {
     return 1
 }
 
-# The box in front: a message ("Quorvast") or one of the questions.
-ROAD_BOX_TITLES='^(Quorvast|Quit:|Show Target:|ETTIFN Show Raw:)$'
-
 # Answers the box in front with its default button (OK, or Yes for a
 # question), giving it the focus first: there is no window manager.
 road_answer() {
@@ -131,6 +130,23 @@ ROAD_ETTIFN="256 48"
 ROAD_EXPORT="757 428"
 ROAD_CLOSE="910 428"
 
+# road_viewer BUTTON QUESTION WINDOW EXPORT_FILE SHOTS SHOT1 SHOT2 SHOT3: opens
+# a viewer by its button, exports and closes it.
+road_viewer() {
+    local button=$1 question=$2 window=$3 file=$4 shots=$5
+    road_click "$MAIN_TITLE" $button
+    road_expect question "$question"
+    road_shot "$shots" "$6"; road_answer
+    road_find "^$window\$" >/dev/null || road_fail "no window <$window>"
+    sleep 0.5
+    road_shot "$shots" "$7"
+    road_click "$window" $ROAD_EXPORT
+    road_expect message "Data-Download successful. Have a look to $file  ."
+    road_shot "$shots" "$8"; road_answer
+    sleep 0.3
+    road_click "$window" $ROAD_CLOSE
+}
+
 # road_full OUTPUT_FOLDER SHOTS: the operator's whole road, from the start
 # messages to "Quit". Screenshots at every step.
 road_full() {
@@ -147,29 +163,11 @@ road_full() {
     sleep 0.5
     road_shot "$shots" 05-result
 
-    road_click "$MAIN_TITLE" $ROAD_TARGET
-    road_expect question "Do you want to show Target Data?"
-    road_shot "$shots" 06-target-question; road_answer
-    road_find "^Show Target Data\$" >/dev/null || road_fail "no target window"
-    sleep 0.5
-    road_shot "$shots" 07-target-window
-    road_click "Show Target Data" $ROAD_EXPORT
-    road_expect message "Data-Download successful. Have a look to ${out}targetdata_anl1.txt  ."
-    road_shot "$shots" 08-target-exported; road_answer
-    sleep 0.3
-    road_click "Show Target Data" $ROAD_CLOSE
-
-    road_click "$MAIN_TITLE" $ROAD_ETTIFN
-    road_expect question "Do you want to show ETTIFN Raw Data?"
-    road_shot "$shots" 09-raw-question; road_answer
-    road_find "^Show RAW Ettifn without BELNR\$" >/dev/null || road_fail "no raw window"
-    sleep 0.5
-    road_shot "$shots" 10-raw-window
-    road_click "Show RAW Ettifn without BELNR" $ROAD_EXPORT
-    road_expect message "Data-Download successful. Have a look to ${out}ettifn_withoutbelnr1.txt  ."
-    road_shot "$shots" 11-raw-exported; road_answer
-    sleep 0.3
-    road_click "Show RAW Ettifn without BELNR" $ROAD_CLOSE
+    road_viewer "$ROAD_TARGET" "Do you want to show Target Data?" "Show Target Data" \
+        "${out}targetdata_anl1.txt" "$shots" 06-target-question 07-target-window 08-target-exported
+    road_viewer "$ROAD_ETTIFN" "Do you want to show ETTIFN Raw Data?" \
+        "Show RAW Ettifn without BELNR" "${out}ettifn_withoutbelnr1.txt" "$shots" \
+        09-raw-question 10-raw-window 11-raw-exported
     sleep 0.3
     road_shot "$shots" 12-after-views
 

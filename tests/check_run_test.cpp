@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include "check/result_files.h"
@@ -53,6 +54,18 @@ class CheckRunTest : public QObject {
         QVERIFY(isDateTimeText(f.LabelStop->text().toStdString()));
         QCOMPARE(enabledButtons(f), QString("Quit Check Down Target ETTIFN"));
         QVERIFY(!f.ODBCConnection1.connected());
+
+        // What the operator sees in the grid.
+        const QAbstractItemModel* shown = f.StringGrid1->model();
+        QCOMPARE(shown->rowCount(), 5003);
+        QCOMPARE(shown->columnCount(), 2);
+        auto cell = [shown](int row, int column) {
+            return shown->data(shown->index(row, column)).toString();
+        };
+        QCOMPARE(cell(0, 0) + "|" + cell(0, 1), QString("NR|ANLAGE"));
+        QCOMPARE(cell(2, 0) + "|" + cell(2, 1), QString("2|a \"b\",c"));
+        QCOMPARE(cell(3, 0) + "|" + cell(3, 1), QString("3|4711"));
+        QCOMPARE(cell(4, 0) + "|" + cell(4, 1), QString("|"));
 
         QCOMPARE(readBytes(s.file(check::kRunGridFile)),
                  "5003\r\n2\r\nNR,ANLAGE\r\n1,4711\r\n2,\"a \"\"b\"\",c\"\r\n3,4711\r\n" +

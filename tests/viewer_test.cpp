@@ -11,6 +11,7 @@
 #include "odbc/connection.h"
 #include "odbc/data_source.h"
 #include "odbc/query.h"
+#include "text/date_time_text.h"
 #include "tviewer.h"
 
 using namespace testing_support;
@@ -102,6 +103,27 @@ class ViewerTest : public QObject {
         QVERIFY(!s.viewer.LabelWait->isVisible());
         QCOMPARE(s.viewer.DBGrid1->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole),
                  QVariant("LONGTITLE_NARROW"));
+    }
+
+    void cellsShowTheValuesAsTheOperatorsReadThem() {
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A TEXT, W DOUBLE, D DATE, F BOOLEAN);"
+            "INSERT INTO T VALUES ('x', 770.11, '2018-11-20', 1);"
+            "INSERT INTO T VALUES (NULL, -2.0, NULL, 0);",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        const QAbstractItemModel* shown = s.viewer.DBGrid1->model();
+        QStringList rows;
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < shown->columnCount(); ++c) {
+                cells << shown->data(shown->index(r, c)).toString();
+            }
+            rows << cells.join('|');
+        }
+        QCOMPARE(rows, (QStringList{"x|770,11|20.11.2018|True", "|-2||False"}));
     }
 
     void emptyResultGivesTwentyPixelColumnsAndNoExport() {
