@@ -53,18 +53,21 @@ struct Program {
     QSignalSpy ended;
 };
 
-// A started program over a fixture, its two start-up messages answered.
-struct Started {
-    explicit Started(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
+// A started program over a database made from `sql` (a SQLite fixture, or
+// another driver's), its two start-up messages answered.
+template <class Database>
+struct StartedOn {
+    explicit StartedOn(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
         script.ok().ok();
         p.form1.show();
     }
     std::filesystem::path file(std::string_view name) const { return out.path() / name; }
 
-    FixtureDatabase db;
+    Database db;
     TempDir out;
     Program p;
     ModalScript script;
 };
+using Started = StartedOn<FixtureDatabase>;
 
 }  // namespace testing_support

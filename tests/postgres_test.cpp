@@ -1,0 +1,252 @@
+// The program against a second real driver: a throwaway PostgreSQL server
+// reached through psqlODBC. Exact decimals, real booleans, a server that
+// goes away, and SQL it does not speak.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "check/result_files.h"
+#include "gui_fixture.h"
+#include "modal_script.h"
+#include "odbc/connection.h"
+#include "odbc/query.h"
+#include "postgres_server.h"
+#include "text/date_time_text.h"
+
+using namespace testing_support;
+
+namespace {
+
+using StartedOnPostgres = StartedOn<PostgresServer>;
+
+const std::string kAnalyzed = "Data successfully analized!";
+
+// The same installations on both drivers: EVER a Number view, ETTIFN text.
+const std::vector<std::string> kEver = {"4000000001", "4000000002", "4000000003", "4000000002",
+                                        "4000000009"};
+const std::vector<std::string> kEttifn = {" 4000000001", "4000000003 ", "x"};
+
+std::string postgresKeys() {
+    std::string sql =
+        "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT);"
+        "CREATE VIEW EVERVAL AS SELECT CAST(ANLAGE AS BIGINT) AS ANLAGE1, VERTRAG FROM Ever;"
+        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT);"
+        "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1, BELNR FROM Ettifn;";
+    for (const std::string& k : kEver) {
+        sql += "INSERT INTO Ever VALUES ('" + k + "', 'V');";
+    }
+    for (const std::string& k : kEttifn) {
+        sql += "INSERT INTO Ettifn VALUES ('" + k + "', 'B');";
+    }
+    return sql;
+}
+
+std::string sqliteKeys() {
+    std::string sql = "CREATE TABLE EVERVAL (ANLAGE1 INTEGER);";
+    for (const std::string& k : kEver) {
+        sql += "INSERT INTO EVERVAL VALUES (" + k + ");";
+    }
+    return sql + keyTable("ETTIFNVAL", kEttifn);
+}
+
+const char* kTypedRaw =
+    "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT, ERFASST TIMESTAMP);"
+    "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
+    "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, AB DATE, WERT NUMERIC(19,4), "
+    "MENGE DOUBLE PRECISION, GEPRUEFT BOOLEAN, BEMERKUNG TEXT);"
+    "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ettifn;"
+    "INSERT INTO Ever VALUES ('1', 'V1', '2023-01-24 06:54:38'), ('2', 'V2', "
+    "'2018-08-18 00:00:00'), ('9', 'V9', NULL);"
+    "INSERT INTO Ettifn VALUES ('1', NULL, '2019-10-13', 12345678901234.5678, 983.673, true, "
+    "'Zählerwechsel'), ('2', NULL, '9999-12-31', 770.11, -2, false, NULL), "
+    "('3', 'B3', '2020-01-01', 1, 1, true, 'mit BELNR');";
+
+// Presses the viewer's export, then closes it.
+ModalScript::Step exportInViewer() {
+    return [](QWidget* modal) {
+        auto* viewer = qobject_cast<TViewer*>(modal);
+        QVERIFY(viewer);
+        viewer->ButtonExc1->click();
+        viewer->ButtonClose->click();
+    };
+}
+
+}  // namespace
+
+class PostgresTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { text::applyStartupFormats(); }
+
+    void theCheckWritesTheSameFilesAsOnSqlite() {
+        std::string onSqlite;
+        {
+            Started sqlite(sqliteKeys());
+            sqlite.script.ok();
+            sqlite.p.form1.ButtonCheck->click();
+            onSqlite = readBytes(sqlite.file(check::kRunGridFile));
+        }
+
+        StartedOnPostgres s(postgresKeys());
+        QCOMPARE(s.script.texts().size(), std::size_t{2});
+        QVERIFY(s.p.form1.DbAccessOk());
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(s.p.form1.DiffCount(), 3);
+        QCOMPARE(s.p.form1.LabelVS1->text(), QString("V1:5"));
+        QCOMPARE(s.p.form1.LabelVS2->text(), QString("V2:3"));
+        const std::string grid = readBytes(s.file(check::kRunGridFile));
+        QCOMPARE(grid, onSqlite);
+        QVERIFY(
+            grid.starts_with("5003\r\n2\r\nNR,ANLAGE\r\n1,4000000002\r\n2,4000000002\r\n"
+                             "3,4000000009\r\n"));
+
+        s.script.ok();
+        s.p.form1.ButtonDown1->click();
+        QCOMPARE(readBytes(s.file(check::kDownloadGridFile)), grid);
+        QCOMPARE(s.p.ended.count(), 1);
+        QVERIFY(s.script.unexpected().empty());
+    }
+
+    void theProbeFailsWithTheDriversWords_data() {
+        QTest::addColumn<bool>("serverStopped");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("server stopped") << true << QString("quorvast");
+        QTest::newRow("database missing") << false << QString("nosuchdb");
+    }
+    void theProbeFailsWithTheDriversWords() {
+        QFETCH(bool, serverStopped);
+        QFETCH(QString, database);
+        PostgresServer db(postgresKeys(), database.toStdString());
+        if (serverStopped) {
+            db.stop();
+        }
+        TempDir out;
+        Program p(db.folder(), out.path());
+        ModalScript script;
+        script.ok().ok();
+        p.form1.show();
+        const std::string failed = "Database Access was not successful!\n";
+        QCOMPARE(script.texts().front().substr(0, failed.size()), failed);
+        QVERIFY(script.texts().front().size() > failed.size());
+        QCOMPARE(p.ended.count(), 1);
+        QVERIFY(!p.form1.ODBCConnection1.connected());
+    }
+
+    void ettifnShowsAndExportsTypedValuesExactly() {
+        StartedOnPostgres s(kTypedRaw);
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        s.script.yes().then(exportInViewer()).ok();
+        s.p.form1.ButtonRAW->click();
+        QVERIFY(s.script.done());
+        QVERIFY(s.script.unexpected().empty());
+        // PostgreSQL gives unquoted names in lower case.
+        QCOMPARE(
+            QString::fromStdString(readBytes(s.file("ettifn_withoutbelnr1.txt"))),
+            QString::fromUtf8("anlage;belnr;ab;wert;menge;geprueft;bemerkung;anlage_1;vertrag;"
+                              "erfasst;\r\n"
+                              "1;;13.10.2019;12345678901234,5678;983,673;True;Zählerwechsel;1;V1;"
+                              "24.01.2023 06:54:38;\r\n"
+                              "2;;31.12.9999;770,11;-2;False;;2;V2;18.08.2018;\r\n"));
+    }
+
+    void targetSpeaksAccessSqlAndEndsInTheClearMessage() {
+        StartedOnPostgres s(postgresKeys() +
+                            "CREATE TABLE EVERALL (ANLAGE1 BIGINT, VERTRAG TEXT);");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        s.script.yes().ok();
+        s.p.form1.ButtonSol1->click();
+        QVERIFY(s.script.done());
+        QVERIFY(s.script.unexpected().empty());
+        const std::string& said = s.script.texts().back();
+        QCOMPARE(said.substr(0, said.find('\n')),
+                 std::string("The target table DIFF_ANLAGEN could not be prepared!"));
+        QVERIFY2(said.find("counter") != std::string::npos, said.c_str());
+        QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
+        QVERIFY(!s.p.form1.ODBCConnection1.connected());
+        // Nothing changed in the database.
+        odbc::Connection c;
+        c.setFileDsn(s.db.dsnPath());
+        odbc::Query q;
+        q.setDatabase(&c);
+        q.setSql("SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");
+        q.open();
+        QCOMPARE(q.fieldText(0), std::string_view("0"));
+    }
+
+    // The server goes away in the middle of a check of a large view: the
+    // error is shown with its text and the window stays usable; once the
+    // server is back, the next check succeeds.
+    void aServerLostDuringTheCheckLeavesTheWindowUsable() {
+        StartedOnPostgres s(
+            "CREATE TABLE Ever (ANLAGE TEXT);"
+            "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
+            "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever WHERE "
+            "CAST(ANLAGE AS BIGINT) % 2 = 0;"
+            "INSERT INTO Ever SELECT g::text FROM generate_series(1, 1000000) g;");
+        // Stopped as soon as the check shows its first count.
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!s.p.form1.LabelVS2->text().isEmpty()) {
+                watch.stop();
+                s.db.stop();
+            }
+        });
+        watch.start();
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QVERIFY2(!watch.isActive(), "the check ended before its first count");
+        const std::string& said = s.script.texts().back();
+        QVERIFY2(said != kAnalyzed && !said.empty(), said.c_str());
+        QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check"));
+        QVERIFY(!s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
+        QCOMPARE(s.p.ended.count(), 0);
+
+        s.db.start();
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(s.p.form1.EverCount(), std::size_t{1000000});
+        QCOMPARE(s.p.form1.EttifnCount(), std::size_t{500000});
+        QCOMPARE(s.p.form1.DiffCount(), 500000);
+    }
+
+    // psqlODBC reads inside a block (SQL_GD_BLOCK): a value longer than the
+    // bound width is read again there, in the first packet, the first block
+    // and deep in a later one.
+    void longValuesAreReadWholeInsideTheBlock() {
+        const std::string longValue(70000, 'y');
+        PostgresServer db(
+            "CREATE TABLE T (N INTEGER, ANLAGE1 TEXT);"
+            "INSERT INTO T SELECT g, CASE WHEN g IN (0, 10, 2499) THEN repeat('y', "
+            "70000) ELSE g::text END FROM generate_series(0, 2599) g;");
+        odbc::Connection c;
+        c.setFileDsn(db.dsnPath());
+        odbc::Query q;
+        q.setDatabase(&c);
+        q.setSql("SELECT ANLAGE1 FROM T ORDER BY N");
+        q.open();
+        odbc::Query::BlockRead narrow;
+        narrow.boundChars = 3;
+        narrow.maxRows = 64;
+        std::vector<std::string> seen;
+        q.readColumnToEnd(
+            0, [&](std::string_view v) { seen.emplace_back(v); }, narrow);
+        QCOMPARE(seen.size(), std::size_t{2600});
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const bool isLong = i == 0 || i == 10 || i == 2499;
+            QVERIFY2(seen[i] == (isLong ? longValue : std::to_string(i)),
+                     ("row " + std::to_string(i)).c_str());
+        }
+    }
+};
+
+QTEST_MAIN(PostgresTest)
+#include "postgres_test.moc"
