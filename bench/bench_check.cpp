@@ -1,4 +1,8 @@
-// bench_check DATABASE [--sample N] [--repeat N]
+// bench_check DATABASE|DSN_FILE [--sample N] [--repeat N]
+//
+// DATABASE is a SQLite demo database (reached through a file DSN written
+// for it); a file ending in ".dsn" is used as it stands, e.g. one for the
+// PostgreSQL demo database (scripts/postgres_demo.sh).
 //
 // Measures on one demo database, each in a process of its own:
 //   a  floor: the key column of "SELECT *" of both views, read with a bare
@@ -243,7 +247,7 @@ int main(int argc, char** argv) {
         return child(args[1], args[2], args.size() > 3 ? std::stoul(args[3]) : 20);
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: bench_check DATABASE [--sample N] [--repeat N]\n");
+        std::fprintf(stderr, "usage: bench_check DATABASE|DSN_FILE [--sample N] [--repeat N]\n");
         return 2;
     }
     const std::filesystem::path database = std::filesystem::absolute(args[0]);
@@ -256,8 +260,11 @@ int main(int argc, char** argv) {
             repeat = std::stoi(args[++i]);
         }
     }
-    const auto dsn = std::filesystem::temp_directory_path() / "quorvast-bench.dsn";
-    demo::writeFileDsn(dsn, database);
+    std::filesystem::path dsn = database;
+    if (database.extension() != ".dsn") {
+        dsn = std::filesystem::temp_directory_path() / "quorvast-bench.dsn";
+        demo::writeFileDsn(dsn, database);
+    }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
     std::printf("database %s, best of %d runs\n", database.string().c_str(), repeat);

@@ -2,6 +2,9 @@
 //     Creates the demo database (default 100,000 EVER and 150,000 ETTIFN rows).
 // make_demo_db dsn DSN_FILE DATABASE
 //     Writes a file DSN that reaches DATABASE through the SQLite 3 ODBC driver.
+// make_demo_db postgres-dsn DSN_FILE SOCKET_FOLDER
+//     Writes a file DSN that reaches the database "quorvast" of the
+//     PostgreSQL server listening in SOCKET_FOLDER (scripts/pg_server.sh).
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +13,15 @@
 #include <string>
 
 #include "demo_database.h"
+#include "file_dsn.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: make_demo_db create DATABASE [EVER_ROWS ETTIFN_ROWS]\n"
-                 "       make_demo_db dsn DSN_FILE DATABASE\n");
+                 "       make_demo_db dsn DSN_FILE DATABASE\n"
+                 "       make_demo_db postgres-dsn DSN_FILE SOCKET_FOLDER\n");
     return 2;
 }
 
@@ -42,6 +47,11 @@ int main(int argc, char** argv) {
         }
         if (command == "dsn" && argc == 4) {
             demo::writeFileDsn(argv[2], std::filesystem::absolute(argv[3]));
+            return 0;
+        }
+        if (command == "postgres-dsn" && argc == 4) {
+            demo::writePostgresFileDsn(argv[2], std::filesystem::absolute(argv[3]).string(),
+                                       "quorvast");
             return 0;
         }
     } catch (const std::exception& e) {
