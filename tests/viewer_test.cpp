@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <random>
 
 #include "gui_fixture.h"
 #include "modal_script.h"
@@ -12,6 +13,7 @@
 #include "odbc/data_source.h"
 #include "odbc/query.h"
 #include "text/date_time_text.h"
+#include "text_widths.h"
 #include "tviewer.h"
 
 using namespace testing_support;
@@ -124,6 +126,42 @@ class ViewerTest : public QObject {
             rows << cells.join('|');
         }
         QCOMPARE(rows, (QStringList{"x|770,11|20.11.2018|True", "|-2||False"}));
+    }
+
+    // The fast widths are Qt's own, to the pixel: kerned pairs ("AV", "To"),
+    // non-ASCII and control characters, long texts, in two fonts.
+    void textWidthsAreQtsOwnToThePixel() {
+        std::vector<std::string> texts = {"AV",
+                                          "To",
+                                          "Wa.",
+                                          "ffi",
+                                          "Grüße",
+                                          "a\tb",
+                                          "x\x01y",
+                                          "",
+                                          " 4711 ",
+                                          "770,11",
+                                          "24.01.2023 06:54:38",
+                                          std::string(1500, 'W')};
+        std::mt19937 random(20241224);
+        for (int i = 0; i < 3000; ++i) {
+            std::string t;
+            for (std::size_t n = 1 + random() % 24; n > 0; --n) {
+                t += static_cast<char>(0x20 + random() % 0x5F);
+            }
+            texts.push_back(i % 3 == 0 ? std::to_string(4'000'000'000ULL + random()) : t);
+        }
+        QFont bold = TViewer(form2Settings(), odbc::DataSource(), "").DBGrid1->font();
+        const QFont grid = bold;
+        bold.setBold(true);
+        bold.setPixelSize(15);
+        for (const QFont& font : {grid, bold}) {
+            TextWidths widths(font);
+            const QFontMetrics qt(font);
+            for (const std::string& t : texts) {
+                QCOMPARE(widths.width(t), qt.horizontalAdvance(QString::fromStdString(t)));
+            }
+        }
     }
 
     void emptyResultGivesTwentyPixelColumnsAndNoExport() {

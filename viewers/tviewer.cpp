@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
-#include <unordered_map>
 #include <vector>
 
 #include "controls.h"
@@ -21,6 +20,7 @@
 #include "repaint.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
+#include "text_widths.h"
 
 TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
                  std::string outputFolder, QWidget* parent)
@@ -124,28 +124,19 @@ void TViewer::FitGrid(QTableView* grid) {
         return;
     }
     const std::size_t bookmark = data->currentRow();
-    const QFontMetrics metrics(grid->font());
+    TextWidths textWidths(grid->font());
     const std::size_t columns = data->fieldCount();
     std::vector<int> widths(columns, 0);
     // The walk runs on the query itself; the grid hears of it only at the end.
-    // Measuring a text is costly and values repeat (dates, codes, and whole
-    // columns in a select that names them twice), so each distinct text is
-    // measured once. All rows are fetched first: then the texts stand still
-    // while the cache refers to them.
+    // All rows are fetched first: then the texts stand still while the
+    // widths refer to them.
     data->fetchAll();
-    std::unordered_map<std::string_view, int> measured;
     for (data->first(); !data->eof(); data->next()) {
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string_view v = data->fieldText(c);
-            if (v.empty()) {
-                continue;
+            if (!v.empty()) {
+                widths[c] = std::max(widths[c], textWidths.width(v));
             }
-            auto [known, added] = measured.try_emplace(v, 0);
-            if (added) {
-                known->second = metrics.horizontalAdvance(
-                    QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())));
-            }
-            widths[c] = std::max(widths[c], known->second);
         }
     }
     data->setCurrentRow(bookmark);

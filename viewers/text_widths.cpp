@@ -1,0 +1,47 @@
+#include "text_widths.h"
+
+#include <QString>
+#include <cmath>
+
+TextWidths::TextWidths(const QFont& font) : metrics_(font), exact_(font) {
+    for (int c = 0; c < kCount; ++c) {
+        advance_[static_cast<std::size_t>(c)] = exact_.horizontalAdvance(QChar(kFirst + c));
+    }
+}
+
+bool TextWidths::additive(int left, int right) {
+    Pair& pair = pairs_[static_cast<std::size_t>(left)][static_cast<std::size_t>(right)];
+    if (pair == Pair::Unknown) {
+        const QString both = QString(QChar(kFirst + left)) + QChar(kFirst + right);
+        // Advances are multiples of 1/64 pixel: the sum is exact.
+        const bool sums =
+            exact_.horizontalAdvance(both) ==
+            advance_[static_cast<std::size_t>(left)] + advance_[static_cast<std::size_t>(right)];
+        pair = sums ? Pair::Additive : Pair::Kerned;
+    }
+    return pair == Pair::Additive;
+}
+
+int TextWidths::width(std::string_view text) {
+    double sum = 0;
+    int previous = -1;
+    for (const char ch : text) {
+        const int c = static_cast<unsigned char>(ch) - kFirst;
+        if (c < 0 || c >= kCount || (previous >= 0 && !additive(previous, c))) {
+            return measured(text);
+        }
+        sum += advance_[static_cast<std::size_t>(c)];
+        previous = c;
+    }
+    // Qt rounds the whole text's advance half up.
+    return static_cast<int>(std::floor(sum + 0.5));
+}
+
+int TextWidths::measured(std::string_view text) {
+    auto [known, added] = measuredTexts_.try_emplace(text, 0);
+    if (added) {
+        known->second = metrics_.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    return known->second;
+}

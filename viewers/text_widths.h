@@ -1,0 +1,36 @@
+#pragma once
+// The width of display texts in one font, to the pixel as
+// QFontMetrics::horizontalAdvance gives it, for fitting columns to many
+// thousands of texts. A text of printable ASCII characters whose neighbours
+// all measure as the sum of their two advances (no kerning between them) is
+// as wide as its advances added up exactly and rounded once, as Qt rounds
+// the whole text; every other text is measured, each distinct one once.
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+class TextWidths {
+  public:
+    explicit TextWidths(const QFont& font);
+
+    // `text` is UTF-8; a text measured the slow way is remembered by its
+    // view, so it must stay where it is while this object lives.
+    int width(std::string_view text);
+
+  private:
+    static constexpr int kFirst = 0x20;
+    static constexpr int kCount = 0x7F - kFirst;  // printable ASCII
+    enum class Pair : signed char { Unknown, Additive, Kerned };
+
+    bool additive(int left, int right);
+    int measured(std::string_view text);
+
+    QFontMetrics metrics_;
+    QFontMetricsF exact_;
+    std::array<double, kCount> advance_{};
+    std::array<std::array<Pair, kCount>, kCount> pairs_{};
+    std::unordered_map<std::string_view, int> measuredTexts_;
+};
