@@ -1,8 +1,8 @@
 # Drives the real program in a real X window (Xvfb) with xdotool, as an
 # operator would. Sourced by scripts/play_road.sh and the end-to-end tests.
 #
-# The program tells what each box says on stderr when its "quorvast.dialogs"
-# logging is on; the road waits for those lines before it answers a box.
+# The program tells what each box says in the file that QUORVAST_MESSAGE_LOG
+# names; the road waits for those lines before it answers a box.
 
 ROAD_TIMEOUT=${ROAD_TIMEOUT:-60}
 MAIN_TITLE="MS Access -Check  ETTIFN.ANLAGE"
@@ -12,6 +12,8 @@ ROAD_BOX_TITLES='^(Quorvast|Quit:|Show Target:|ETTIFN Show Raw:)$'
 road_fail() {
     echo "road: $*" >&2
     [ -n "${ROAD_LOG:-}" ] && [ -f "$ROAD_LOG" ] && sed 's/^/road log: /' "$ROAD_LOG" >&2
+    [ -n "${ROAD_LOG:-}" ] && [ -f "$ROAD_LOG.stderr" ] &&
+        sed 's/^/road stderr: /' "$ROAD_LOG.stderr" | tail -20 >&2
     road_stop
     exit 1
 }
@@ -31,11 +33,19 @@ road_start_display() {
     rm -f "$fd_file"
 }
 
-# road_start_program EXECUTABLE LOG: starts the program with its dialog log on.
+# road_start_program EXECUTABLE LOG: starts the program with its message log
+# in LOG (and its standard error beside it). With ROAD_WINE set (a Wine
+# prefix), EXECUTABLE is a Windows program and runs under Wine.
 road_start_program() {
     ROAD_LOG=$2
-    QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="quorvast.dialogs.info=true" \
-        QT_MESSAGE_PATTERN="%{category}|%{message}" "$1" >"$ROAD_LOG" 2>&1 &
+    : >"$ROAD_LOG"
+    if [ -n "${ROAD_WINE:-}" ]; then
+        WINEPREFIX=$ROAD_WINE WINEDEBUG=-all \
+            QUORVAST_MESSAGE_LOG=$(WINEPREFIX=$ROAD_WINE winepath -w "$ROAD_LOG" 2>/dev/null) \
+            wine64 "$1" >"$ROAD_LOG.stderr" 2>&1 &
+    else
+        QT_QPA_PLATFORM=xcb QUORVAST_MESSAGE_LOG=$ROAD_LOG "$1" >"$ROAD_LOG.stderr" 2>&1 &
+    fi
     ROAD_PID=$!
 }
 
@@ -52,10 +62,10 @@ road_stop() {
 # writes a line break inside a box as \n).
 ROAD_SEEN=0
 road_expect() {
-    local want="quorvast.dialogs|$1: $2"
+    local want="$1: $2"
     for _ in $(seq $((ROAD_TIMEOUT * 10))); do
         local line
-        line=$(grep -a '^quorvast.dialogs|' "$ROAD_LOG" | sed -n "$((ROAD_SEEN + 1))p")
+        line=$(sed -n "$((ROAD_SEEN + 1))p" "$ROAD_LOG")
         if [ -n "$line" ]; then
             if [ "${3:-}" = cause ]; then
                 case "$line" in

@@ -1,18 +1,25 @@
 #include "dialogs.h"
 
-#include <QLoggingCategory>
+#include <QFile>
 #include <QMessageBox>
 #include <QWidget>
 
-// What each box says, for tests that drive the real program from outside;
-// silent unless QT_LOGGING_RULES switches "quorvast.dialogs.info" on. A box
-// is one line of the log: a line break inside it is written as \n.
-Q_LOGGING_CATEGORY(lcDialogs, "quorvast.dialogs", QtWarningMsg)
-
 namespace {
 
-QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+// What each box says, for tests that drive the real program from outside
+// (also under Wine, where a windowed program's standard error goes nowhere):
+// one line per box, appended to the file that QUORVAST_MESSAGE_LOG names;
+// nothing without it. A line break inside a box is written as \n.
+void logBox(const char* kind, QString text) {
+    static const QString path = qEnvironmentVariable("QUORVAST_MESSAGE_LOG");
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile log(path);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        log.write(QByteArray(kind) + ": " + text.toUtf8() + "\n");
+    }
 }
 
 }  // namespace
@@ -21,7 +28,7 @@ namespace ui {
 
 void showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, kMessageCaption, text, QMessageBox::Ok, parent);
-    qCInfo(lcDialogs).noquote() << "message:" << oneLine(text);
+    logBox("message", text);
     box.exec();
 }
 
@@ -29,7 +36,7 @@ bool confirm(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setDefaultButton(QMessageBox::Yes);
-    qCInfo(lcDialogs).noquote() << "question:" << oneLine(text);
+    logBox("question", text);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -5,6 +5,7 @@
 
 #include "odbc/connection_string.h"
 #include "odbc/diagnostics.h"
+#include "odbc/host_path.h"
 #include "odbc/query.h"
 #include "odbc/transaction.h"
 
@@ -42,18 +43,22 @@ void Connection::open() {
     }
     SQLHDBC dbc = SQL_NULL_HDBC;
     check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
-    const std::string connectionString = fileDsnConnectionString(fileDsn_);
-#if defined(_WIN32) && !defined(QUORVAST_NARROW_CONNECT)
-    // The wide call keeps a non-ASCII path intact on Windows.
-    std::u16string wideString = detail::wide(connectionString);
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, detail::sqlw(wideString), SQL_NTS, nullptr,
-                                           0, nullptr, SQL_DRIVER_NOPROMPT);
-#else
-    // unixODBC reads FILEDSN only in the narrow call; the path is UTF-8 bytes.
-    const SQLRETURN rc = SQLDriverConnect(
-        dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
-        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQL_ERROR;
+#ifdef _WIN32
+    if (!underWine()) {
+        // The wide call keeps a non-ASCII path intact on Windows.
+        std::u16string wideString = detail::wide(fileDsnConnectionString(fileDsn_));
+        rc = SQLDriverConnectW(dbc, nullptr, detail::sqlw(wideString), SQL_NTS, nullptr, 0, nullptr,
+                               SQL_DRIVER_NOPROMPT);
+    } else
 #endif
+    {
+        // unixODBC reads FILEDSN only in the narrow call; the path is UTF-8
+        // bytes, the host's name of the file under Wine.
+        std::string narrow = fileDsnConnectionString(hostPath(fileDsn_));
+        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS,
+                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    }
     detail::checkOrFree(rc, SQL_HANDLE_DBC, dbc, "connect");
     dbc_ = dbc;
 }

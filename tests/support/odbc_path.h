@@ -6,32 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "odbc/host_path.h"
 #include "text/text_file.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace testing_support {
 
-inline bool underWine() {
-#ifdef _WIN32
-    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-    return false;
-#endif
-}
-
+// For what goes into a DSN file: the driver behind the host's driver
+// manager opens it.
 inline std::string odbcPath(const std::filesystem::path& path) {
-    std::string s = text::pathToUtf8(std::filesystem::absolute(path));
-    if (underWine() && s.size() >= 2 && (s[0] == 'Z' || s[0] == 'z') && s[1] == ':') {
-        s.erase(0, 2);
-        for (char& c : s) {
-            c = c == '\\' ? '/' : c;
-        }
-    }
-    return s;
+    return odbc::hostPath(text::pathToUtf8(std::filesystem::absolute(path)));
 }
 
 }  // namespace testing_support
