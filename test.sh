@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the Linux build (unit, GUI and
-# end-to-end tests) and the Windows build of the core under Wine.
+# Sets everything up and runs every test: the Linux build (unit, GUI,
+# PostgreSQL and end-to-end tests), the Windows build of the core under Wine,
+# and the whole Windows program's roads under Wine. The first run on a new
+# machine builds Qt for Windows (about 20 minutes, then cached);
+# QUORVAST_SKIP_WINDOWS_PROGRAM=1 leaves the Windows program out.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies.sh
@@ -9,3 +12,14 @@ scripts/build-windows.sh
 (cd build && ctest --output-on-failure --timeout 600)
 echo "== Windows build of the core, under Wine =="
 (cd build-windows && ctest --output-on-failure --timeout 600)
+if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
+    echo "== The Windows program under Wine =="
+    scripts/package-windows.sh
+    passed=0
+    for road in full down no-dsn; do
+        tests/e2e/operator_road_test.sh build "$road" dist/quorvast-windows-x64.zip \
+            "$PWD/build-windows/wineprefix"
+        passed=$((passed + 1))
+    done
+    echo "Windows roads: $passed passed, 0 failed"
+fi

@@ -10,7 +10,7 @@ packages=(
     libgtest-dev
     xvfb xauth xdotool imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
-    clang-format git postgresql odbc-postgresql
+    clang-format git postgresql odbc-postgresql zip unzip dpkg-dev
 )
 packages+=("$@")
 

@@ -1,28 +1,46 @@
 #!/usr/bin/env bash
 # The real program in a real X window, driven as an operator would.
-#   operator_road_test.sh BUILD_DIR ROAD full|down|no-dsn
+#   operator_road_test.sh BUILD_DIR full|down|no-dsn [WINDOWS_ZIP WINEPREFIX]
 # A copy of the program runs in a temporary folder beside a Quorvast.dsn that
 # reaches a small database made for the test; every file the road writes into
 # the output folder (/tmp/) is compared byte for byte with what the database
-# itself says, computed here with the sqlite3 shell.
+# itself says, computed here with the sqlite3 shell. With a Windows package,
+# its program runs under Wine from an empty folder holding only the package,
+# reaches the database through Wine's odbc32 and the host's driver, and
+# writes into the prefix's c:\temp\.
 set -uo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/road.sh"
 mode=$2
+windows_zip=${3:-}
 
-out=/tmp/
 work=$(mktemp -d /tmp/quorvast-e2e.XXXXXX)
 shots="$work/screenshots"
 mkdir -p "$shots"
 trap 'road_stop' EXIT
 
-cp "$build/app/quorvast" "$work/"
+if [ -n "$windows_zip" ]; then
+    export ROAD_WINE=$4
+    out='c:\temp\'                          # as the program names it
+    out_dir="$ROAD_WINE/drive_c/temp/"       # where the files are
+    mkdir -p "$out_dir" "$work/program"
+    unzip -q "$windows_zip" -d "$work/program"
+    rm "$work/program/Quorvast.dsn"          # the sample for the Access driver
+    program="$work/program/quorvast.exe"
+    dsn_folder="$work/program"
+else
+    out=/tmp/
+    out_dir=$out
+    cp "$build/app/quorvast" "$work/"
+    program="$work/quorvast"
+    dsn_folder=$work
+fi
 db="$work/road.db"
 "$build/tools/make_demo_db" create "$db" 3000 4500 >/dev/null || road_fail "no database"
-[ "$mode" = "no-dsn" ] || "$build/tools/make_demo_db" dsn "$work/Quorvast.dsn" "$db"
+[ "$mode" = "no-dsn" ] || "$build/tools/make_demo_db" dsn "$dsn_folder/Quorvast.dsn" "$db"
 for f in startstopanl.txt diff_anlagen1.txt diff_anlagen.txt targetdata_anl1.txt ettifn_withoutbelnr1.txt; do
-    rm -f "$out$f"
+    rm -f "$out_dir$f"
 done
 
 # What the grid must list: every non-empty trimmed EVER value without an
@@ -59,15 +77,15 @@ de_bool() { echo "CASE $1 WHEN 1 THEN 'True' WHEN 0 THEN 'False' END"; }
 road_start_display
 case $mode in
 full)
-    road_start_program "$work/quorvast" "$work/program.log"
+    road_start_program "$program" "$work/program.log"
     road_full "$out" "$shots"
     [ "$ROAD_EXIT" = 0 ] || road_fail "exit code $ROAD_EXIT"
 
     expected_grid >"$work/grid.expected"
-    expect_file "${out}diff_anlagen1.txt" "$work/grid.expected"
+    expect_file "${out_dir}diff_anlagen1.txt" "$work/grid.expected"
     grep -qaP '^Start: \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d; Stop: \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\r$' \
-        "${out}startstopanl.txt" && [ "$(wc -l <"${out}startstopanl.txt")" = 1 ] ||
-        road_fail "startstopanl.txt: $(cat -A "${out}startstopanl.txt")"
+        "${out_dir}startstopanl.txt" && [ "$(wc -l <"${out_dir}startstopanl.txt")" = 1 ] ||
+        road_fail "startstopanl.txt: $(cat -A "${out_dir}startstopanl.txt")"
 
     # The scratch table holds the listed installations, a repeat of the row
     # above left out, committed.
@@ -79,14 +97,14 @@ full)
     expected_export "ANLAGE1;ANLAGE1_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;ERFASST;ID;ANLAGE1_2;ANLAGE1_3;VERTRAG_1;EINZDAT_1;AUSZDAT_1;KUNDE_1;ERFASST_1;" \
         "SELECT d.ANLAGE1, $everall, d.ID, d.ANLAGE1, $everall FROM DIFF_ANLAGEN d LEFT JOIN EVERALL a ON d.ANLAGE1 = a.ANLAGE1 " \
         >"$work/targetdata.expected"
-    expect_file "${out}targetdata_anl1.txt" "$work/targetdata.expected"
+    expect_file "${out_dir}targetdata_anl1.txt" "$work/targetdata.expected"
     expected_export "ANLAGE;BELNR;OPERAND;AB;BIS;WERT;MENGE;GEPRUEFT;BEMERKUNG;ANLAGE_1;VERTRAG;EINZDAT;AUSZDAT;KUNDE;ERFASST;" \
         "SELECT t.ANLAGE, t.BELNR, t.OPERAND, $(de_date t.AB), $(de_date t.BIS), $(de_number t.WERT), $(de_number t.MENGE), $(de_bool t.GEPRUEFT), t.BEMERKUNG, e.ANLAGE, e.VERTRAG, $(de_date e.EINZDAT), $(de_date e.AUSZDAT), e.KUNDE, $(de_timestamp e.ERFASST) FROM Ettifn t LEFT JOIN Ever e ON t.ANLAGE = e.ANLAGE WHERE t.BELNR IS NULL" \
         >"$work/raw.expected"
-    expect_file "${out}ettifn_withoutbelnr1.txt" "$work/raw.expected"
+    expect_file "${out_dir}ettifn_withoutbelnr1.txt" "$work/raw.expected"
     ;;
 down)
-    road_start_program "$work/quorvast" "$work/program.log"
+    road_start_program "$program" "$work/program.log"
     road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $out after processing..."
     road_answer
     road_expect message "Data were initialized!"
@@ -102,11 +120,11 @@ down)
     road_wait_exit
     [ "$ROAD_EXIT" = 0 ] || road_fail "exit code $ROAD_EXIT"
     expected_grid >"$work/grid.expected"
-    expect_file "${out}diff_anlagen.txt" "$work/grid.expected"
-    expect_file "${out}diff_anlagen1.txt" "$work/grid.expected"
+    expect_file "${out_dir}diff_anlagen.txt" "$work/grid.expected"
+    expect_file "${out_dir}diff_anlagen1.txt" "$work/grid.expected"
     ;;
 no-dsn)
-    road_start_program "$work/quorvast" "$work/program.log"
+    road_start_program "$program" "$work/program.log"
     road_expect message "Database Access was not successful!" cause
     road_shot "$shots" no-dsn
     road_answer
@@ -114,7 +132,7 @@ no-dsn)
     road_answer
     road_wait_exit
     [ "$ROAD_EXIT" = 0 ] || road_fail "exit code $ROAD_EXIT"
-    [ ! -e "${out}diff_anlagen1.txt" ] || road_fail "a result file without a run"
+    [ ! -e "${out_dir}diff_anlagen1.txt" ] || road_fail "a result file without a run"
     ;;
 esac
 road_stop
