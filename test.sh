@@ -21,5 +21,5 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
             "$PWD/build-windows/wineprefix"
         passed=$((passed + 1))
     done
-    echo "Windows roads: $passed passed, 0 failed"
+    echo "windows-roads: $passed passed, 0 failed"
 fi

@@ -1,4 +1,5 @@
-# Cross-compiling for Windows x64 with Debian's mingw-w64 (POSIX threads), with
+# Cross-compiling for Windows x64 with Debian's mingw-w64 (the POSIX-thread
+# compiler: GoogleTest and the worker thread need std::mutex), with
 # the runtime as DLLs (libstdc++-6, libgcc_s_seh-1, libwinpthread-1): Qt for
 # Windows and the program that uses it share one C++ runtime.
 set(CMAKE_SYSTEM_NAME Windows)

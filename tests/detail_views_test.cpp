@@ -195,10 +195,9 @@ class DetailViewsTest : public QObject {
         c.p.form1.ButtonSol1->click();
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
-        const std::string& said = c.script.texts().back();
-        QCOMPARE(said.substr(0, said.find('\n')),
-                 std::string("The target table DIFF_ANLAGEN could not be saved!"));
-        QVERIFY2(said.find("locked") != std::string::npos, said.c_str());
+        const Said said(c.script.texts().back());
+        QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be saved!"));
+        QVERIFY2(said.cause.find("locked") != std::string::npos, said.cause.c_str());
         QVERIFY(!c.p.form1.ODBCConnection1.connected());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
 
@@ -216,10 +215,9 @@ class DetailViewsTest : public QObject {
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         // Both causes are named: the create and the emptying failed.
-        const std::string& said = c.script.texts().back();
-        QCOMPARE(said.substr(0, said.find('\n')),
-                 std::string("The target table DIFF_ANLAGEN could not be prepared!"));
-        QCOMPARE(std::count(said.begin(), said.end(), '\n'), 2);
+        const Said said(c.script.texts().back());
+        QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be prepared!"));
+        QCOMPARE(std::count(said.cause.begin(), said.cause.end(), '\n'), 1);
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }
 

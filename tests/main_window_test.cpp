@@ -78,9 +78,9 @@ class MainWindowTest : public QObject {
         p.form1.show();
         // The first line is the message, the next one names the driver's cause.
         QCOMPARE(script.texts().size(), std::size_t{2});
-        const std::string failed = "Database Access was not successful!\n";
-        QCOMPARE(script.texts()[0].substr(0, failed.size()), failed);
-        QVERIFY(script.texts()[0].size() > failed.size());
+        const Said said(script.texts()[0]);
+        QCOMPARE(said.message, std::string("Database Access was not successful!"));
+        QVERIFY(!said.cause.empty());
         QCOMPARE(script.texts()[1], std::string(kInitialized));
         QVERIFY(!p.form1.DbAccessOk());
         QVERIFY(!p.form1.ODBCConnection1.connected());

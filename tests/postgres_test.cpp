@@ -130,9 +130,9 @@ class PostgresTest : public QObject {
         ModalScript script;
         script.ok().ok();
         p.form1.show();
-        const std::string failed = "Database Access was not successful!\n";
-        QCOMPARE(script.texts().front().substr(0, failed.size()), failed);
-        QVERIFY(script.texts().front().size() > failed.size());
+        const Said said(script.texts().front());
+        QCOMPARE(said.message, std::string("Database Access was not successful!"));
+        QVERIFY(!said.cause.empty());
         QCOMPARE(p.ended.count(), 1);
         QVERIFY(!p.form1.ODBCConnection1.connected());
     }
@@ -164,10 +164,9 @@ class PostgresTest : public QObject {
         s.p.form1.ButtonSol1->click();
         QVERIFY(s.script.done());
         QVERIFY(s.script.unexpected().empty());
-        const std::string& said = s.script.texts().back();
-        QCOMPARE(said.substr(0, said.find('\n')),
-                 std::string("The target table DIFF_ANLAGEN could not be prepared!"));
-        QVERIFY2(said.find("counter") != std::string::npos, said.c_str());
+        const Said said(s.script.texts().back());
+        QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be prepared!"));
+        QVERIFY2(said.cause.find("counter") != std::string::npos, said.cause.c_str());
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
         QVERIFY(!s.p.form1.ODBCConnection1.connected());
         // Nothing changed in the database.

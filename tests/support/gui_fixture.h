@@ -26,6 +26,15 @@ inline std::string readBytes(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A box's message: its first line, and the cause the lines below it name.
+struct Said {
+    std::string message;
+    std::string cause;
+    explicit Said(const std::string& text)
+        : message(text.substr(0, text.find('\n'))),
+          cause(text.find('\n') == std::string::npos ? "" : text.substr(text.find('\n') + 1)) {}
+};
+
 // The captions of the main window's enabled buttons, in their order.
 inline QString enabledButtons(const TForm1& f) {
     QString s;
