@@ -15,22 +15,22 @@ namespace odbc {
 
 namespace {
 
-FARPROC ntdllExport(const char* name) {
-    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll ? GetProcAddress(ntdll, name) : nullptr;
+FARPROC exportOf(const char* module, const char* name) {
+    const HMODULE handle = GetModuleHandleA(module);
+    return handle ? GetProcAddress(handle, name) : nullptr;
 }
 
 }  // namespace
 
 bool underWine() {
-    static const bool wine = ntdllExport("wine_get_version") != nullptr;
+    static const bool wine = exportOf("ntdll.dll", "wine_get_version") != nullptr;
     return wine;
 }
 
 std::string hostPath(const std::string& path) {
     using UnixFileName = char*(CDECL*)(LPCWSTR);
     const auto unixFileName =
-        reinterpret_cast<UnixFileName>(ntdllExport("wine_get_unix_file_name"));
+        reinterpret_cast<UnixFileName>(exportOf("kernel32.dll", "wine_get_unix_file_name"));
     const bool windowsPath = path.size() >= 2 && path[1] == ':';
     if (!unixFileName || !windowsPath) {
         return path;  // a host name already, or no Wine to ask
