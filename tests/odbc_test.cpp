@@ -254,7 +254,8 @@ TEST(Query, TypedValuesInTheStartupFormats) {
     // block after it); the rows between are NULL.
     std::string sql;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const std::string table = "T" + std::to_string(i);
+        std::string table = "T";
+        table += std::to_string(i);
         sql += "CREATE TABLE " + table + " (V " + cases[i].type + ");";
         for (int row = 0; row < 12; ++row) {
             const bool valueRow = row == 0 || row == 11;

@@ -13,6 +13,26 @@ namespace odbc {
 
 using detail::check;
 
+namespace {
+
+// On Windows the wide call keeps a non-ASCII path intact. unixODBC (also
+// behind Wine's odbc32) reads FILEDSN only in the narrow call: the path as
+// UTF-8 bytes, under Wine the host's name of the file.
+SQLRETURN driverConnect(SQLHDBC dbc, const std::string& fileDsn) {
+#ifdef _WIN32
+    if (!underWine()) {
+        std::u16string wide = detail::wide(fileDsnConnectionString(fileDsn));
+        return SQLDriverConnectW(dbc, nullptr, detail::sqlw(wide), SQL_NTS, nullptr, 0, nullptr,
+                                 SQL_DRIVER_NOPROMPT);
+    }
+#endif
+    std::string narrow = fileDsnConnectionString(hostPath(fileDsn));
+    return SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS,
+                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+}
+
+}  // namespace
+
 Connection::Connection() {
     SQLHENV env = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
@@ -43,23 +63,7 @@ void Connection::open() {
     }
     SQLHDBC dbc = SQL_NULL_HDBC;
     check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
-    SQLRETURN rc = SQL_ERROR;
-#ifdef _WIN32
-    if (!underWine()) {
-        // The wide call keeps a non-ASCII path intact on Windows.
-        std::u16string wideString = detail::wide(fileDsnConnectionString(fileDsn_));
-        rc = SQLDriverConnectW(dbc, nullptr, detail::sqlw(wideString), SQL_NTS, nullptr, 0, nullptr,
-                               SQL_DRIVER_NOPROMPT);
-    } else
-#endif
-    {
-        // unixODBC reads FILEDSN only in the narrow call; the path is UTF-8
-        // bytes, the host's name of the file under Wine.
-        std::string narrow = fileDsnConnectionString(hostPath(fileDsn_));
-        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS,
-                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    }
-    detail::checkOrFree(rc, SQL_HANDLE_DBC, dbc, "connect");
+    detail::checkOrFree(driverConnect(dbc, fileDsn_), SQL_HANDLE_DBC, dbc, "connect");
     dbc_ = dbc;
 }
 

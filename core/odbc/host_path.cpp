@@ -30,7 +30,8 @@ bool underWine() {
 std::string hostPath(const std::string& path) {
     using UnixFileName = char*(CDECL*)(LPCWSTR);
     const auto unixFileName =
-        reinterpret_cast<UnixFileName>(exportOf("kernel32.dll", "wine_get_unix_file_name"));
+        reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(  // a function of its own type
+            exportOf("kernel32.dll", "wine_get_unix_file_name")));
     const bool windowsPath = path.size() >= 2 && path[1] == ':';
     if (!unixFileName || !windowsPath) {
         return path;  // a host name already, or no Wine to ask

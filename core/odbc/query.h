@@ -82,7 +82,8 @@ class Query {
     // at its end.
     struct BlockRead {
         std::size_t maxRows = 1024;
-        // Characters bound per value; 0 takes the column's declared length.
+        // Characters bound per value; 0 lets the reader choose by the column
+        // (see column_reader.cpp). A longer value is read again whole.
         std::size_t boundChars = 0;
         std::size_t bufferBytes = 16u << 20;
     };
