@@ -11,6 +11,7 @@
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
+#include "opened_query.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
 
@@ -24,16 +25,6 @@ struct Outcome {
     std::size_t everCount = 0;
     std::size_t ettifnCount = 0;
 };
-
-text::TextList readView(odbc::Connection& c, const std::string& view) {
-    odbc::Query q;
-    q.setDatabase(&c);
-    q.setSql("SELECT * FROM " + view);
-    q.open();
-    text::TextList keys;
-    check::readKeys(q, keys);
-    return keys;
-}
 
 check::CheckResult checkDatabase(const std::string& sql) {
     FixtureDatabase db(sql);
@@ -136,10 +127,15 @@ TEST(Check, EmptyEntriesAreNoInstallations) {
 }
 
 TEST(Check, ViewWithoutTheKeyColumnIsAnError) {
-    FixtureDatabase db(keyTable("EVERVAL", {"1"}, "OTHER"));
-    odbc::Connection c;
-    c.setFileDsn(db.dsnPath());
-    EXPECT_THROW(readView(c, "EVERVAL"), odbc::Error);
+    FixtureDatabase db(keyTable("EVERVAL", {"1"}, "OTHER") + keyTable("ETTIFNVAL", {"1"}));
+    testing_support::OpenedQuery source(db.dsnPath(), "SELECT * FROM EVERVAL");
+    try {
+        check::requireKeyColumn(source.query);
+        ADD_FAILURE() << "a source without ANLAGE1 passed";
+    } catch (const odbc::Error& e) {
+        EXPECT_STREQ(e.what(), "Field not found : \"ANLAGE1\"");
+    }
+    EXPECT_THROW(check::readAndCompare(db.dsnPath()), odbc::Error);
 }
 
 TEST(Comparison, ListsOfManyChunksAndARepeatedSet) {

@@ -11,7 +11,7 @@
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
-#include "odbc/transaction.h"
+#include "opened_query.h"
 
 using namespace testing_support;
 
@@ -31,12 +31,8 @@ const std::string kSources =
 
 // Rows of a table in its own row order, read through a fresh connection.
 std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string& select) {
-    odbc::Connection c;
-    c.setFileDsn(db.dsnPath());
-    odbc::Query q;
-    q.setDatabase(&c);
-    q.setSql(select);
-    q.open();
+    OpenedQuery opened(db.dsnPath(), select);
+    odbc::Query& q = opened.query;
     std::vector<std::string> rows;
     for (q.first(); !q.eof(); q.next()) {
         std::string row;
@@ -179,17 +175,8 @@ class DetailViewsTest : public QObject {
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
 
         c.db.setLockWait(100);
-        odbc::Connection reader;
-        reader.setFileDsn(c.db.dsnPath());
-        odbc::Transaction readTransaction;
-        readTransaction.setDatabase(&reader);
-        readTransaction.start();
-        odbc::Query read;
-        read.setDatabase(&reader);
-        read.setTransaction(&readTransaction);
-        read.setSql("SELECT * FROM EVERALL");
-        read.open();
-        read.fetchAll();
+        OpenedQuery reader(c.db.dsnPath(), "SELECT * FROM EVERALL", true);
+        reader.query.fetchAll();
 
         c.script.yes().then(inViewer([](TViewer&) {})).ok();
         c.p.form1.ButtonSol1->click();
@@ -201,7 +188,7 @@ class DetailViewsTest : public QObject {
         QVERIFY(!c.p.form1.ODBCConnection1.connected());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
 
-        reader.close();
+        reader.connection.close();
         // Another program writes at once; the table is as the last save left it.
         c.db.execute("INSERT INTO Ever VALUES ('9', 'e9')");
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);

@@ -12,6 +12,7 @@
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
+#include "opened_query.h"
 #include "postgres_server.h"
 #include "text/date_time_text.h"
 
@@ -170,13 +171,9 @@ class PostgresTest : public QObject {
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
         QVERIFY(!s.p.form1.ODBCConnection1.connected());
         // Nothing changed in the database.
-        odbc::Connection c;
-        c.setFileDsn(s.db.dsnPath());
-        odbc::Query q;
-        q.setDatabase(&c);
-        q.setSql("SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");
-        q.open();
-        QCOMPARE(q.fieldText(0), std::string_view("0"));
+        OpenedQuery tables(s.db.dsnPath(),
+                           "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");
+        QCOMPARE(tables.query.fieldText(0), std::string_view("0"));
     }
 
     // The server goes away in the middle of a check of a large view: the
@@ -226,17 +223,12 @@ class PostgresTest : public QObject {
             "CREATE TABLE T (N INTEGER, ANLAGE1 TEXT);"
             "INSERT INTO T SELECT g, CASE WHEN g IN (0, 10, 2499) THEN repeat('y', "
             "70000) ELSE g::text END FROM generate_series(0, 2599) g;");
-        odbc::Connection c;
-        c.setFileDsn(db.dsnPath());
-        odbc::Query q;
-        q.setDatabase(&c);
-        q.setSql("SELECT ANLAGE1 FROM T ORDER BY N");
-        q.open();
+        OpenedQuery opened(db.dsnPath(), "SELECT ANLAGE1 FROM T ORDER BY N");
         odbc::Query::BlockRead narrow;
         narrow.boundChars = 3;
         narrow.maxRows = 64;
         std::vector<std::string> seen;
-        q.readColumnToEnd(
+        opened.query.readColumnToEnd(
             0, [&](std::string_view v) { seen.emplace_back(v); }, narrow);
         QCOMPARE(seen.size(), std::size_t{2600});
         for (std::size_t i = 0; i < seen.size(); ++i) {
