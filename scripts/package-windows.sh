@@ -9,16 +9,17 @@ qt=$(scripts/build-qt-windows.sh)
 if [ ! -f build-windows-program/build.ninja ]; then
     cmake -S . -B build-windows-program -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-shared.cmake \
-        -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+        -DQUORVAST_QT_WINDOWS="$qt" -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DBUILD_TESTING=OFF -DQUORVAST_BUILD_TOOLS=OFF >/dev/null
+        -DBUILD_TESTING=OFF -DQUORVAST_BUILD_TOOLS=OFF
 fi
 cmake --build build-windows-program --parallel "$(nproc)"
 
 stage=$(mktemp -d /tmp/quorvast-package.XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/platforms" "$stage/styles"
-x86_64-w64-mingw32-strip -o "$stage/quorvast.exe" build-windows-program/app/quorvast.exe
+# Qt puts a Windows executable at the top of the build folder.
+x86_64-w64-mingw32-strip -o "$stage/quorvast.exe" build-windows-program/quorvast.exe
 for dll in Qt6Core Qt6Gui Qt6Widgets; do
     cp "$qt/bin/$dll.dll" "$stage/"
 done
@@ -27,6 +28,7 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$stage/"
 done
+find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 cp packaging/windows/Quorvast.dsn packaging/windows/INSTALL.txt "$stage/"
 mkdir -p dist
 rm -f dist/quorvast-windows-x64.zip

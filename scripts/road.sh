@@ -42,7 +42,7 @@ road_start_program() {
     if [ -n "${ROAD_WINE:-}" ]; then
         WINEPREFIX=$ROAD_WINE WINEDEBUG=-all \
             QUORVAST_MESSAGE_LOG=$(WINEPREFIX=$ROAD_WINE winepath -w "$ROAD_LOG" 2>/dev/null) \
-            wine64 "$1" >"$ROAD_LOG.stderr" 2>&1 &
+            /usr/lib/wine/wine64 "$1" >"$ROAD_LOG.stderr" 2>&1 &
     else
         QT_QPA_PLATFORM=xcb QUORVAST_MESSAGE_LOG=$ROAD_LOG "$1" >"$ROAD_LOG.stderr" 2>&1 &
     fi
@@ -107,6 +107,16 @@ road_answer() {
     xdotool windowfocus --sync "$id" key Return
 }
 
+# road_gone REGEX: waits until no visible window's title matches (a closing
+# window takes a moment longer under Wine).
+road_gone() {
+    for _ in $(seq $((ROAD_TIMEOUT * 10))); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    road_fail "a window <$1> stays open"
+}
+
 # road_click TITLE X Y: clicks at client position X,Y of that window.
 road_click() {
     local id
@@ -155,6 +165,7 @@ road_viewer() {
     road_shot "$shots" "$8"; road_answer
     sleep 0.3
     road_click "$window" $ROAD_CLOSE
+    road_gone "^$window\$"
 }
 
 # road_full OUTPUT_FOLDER SHOTS: the operator's whole road, from the start
