@@ -41,12 +41,12 @@ void singleRows(SQLHSTMT stmt) {
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
 }
 
-// Executes the statement anew, skips the rows already handed on and reads
-// the rest row by row.
-void readOnRowByRow(const ColumnRead& read, std::size_t handedOn, const Query::ColumnSink& sink) {
+// Executes the statement anew, skips the rows the cursor had passed and
+// reads the rest row by row.
+void readOnRowByRow(const ColumnRead& read, std::size_t rowsBehind, const Query::ColumnSink& sink) {
     SQLFreeStmt(read.stmt, SQL_CLOSE);
     read.executeAgain();
-    for (std::size_t row = 0; row < handedOn; ++row) {
+    for (std::size_t row = 0; row < rowsBehind; ++row) {
         const SQLRETURN rc = SQLFetch(read.stmt);
         if (rc == SQL_NO_DATA) {
             throw Error("", 0, "the result changed while it was read again");
@@ -94,7 +94,7 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
           SQL_HANDLE_STMT, stmt, "bind column");
 
     const bool insideBlock = readsInsideBlock(read.dbc);
-    std::size_t handedOn = read.rowsBefore;
+    std::size_t rowsBehind = read.rowsBefore;
     std::string value;
     for (;;) {
         const SQLRETURN rc = SQLFetch(stmt);
@@ -102,7 +102,7 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
             return;
         }
         check(rc, SQL_HANDLE_STMT, stmt, "fetch block");
-        for (SQLULEN i = 0; i < fetched; ++i, ++handedOn) {
+        for (SQLULEN i = 0; i < fetched; ++i, ++rowsBehind) {
             const SQLLEN indicator = indicators[i];
             if (indicator == SQL_NULL_DATA) {
                 sink({});
@@ -112,7 +112,7 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
                              static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) > width;
             if (cut && !insideBlock) {
                 singleRows(stmt);
-                readOnRowByRow(read, handedOn, sink);
+                readOnRowByRow(read, rowsBehind, sink);
                 return;
             }
             if (cut) {

@@ -126,7 +126,13 @@ std::string floatText(double value) {
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }
-    const int exponent = std::atoi(sci.data() + sci.find('e') + 1);
+    // The exponent after "e" (to_chars writes no terminating zero).
+    std::string_view exponentText = sci.substr(sci.find('e') + 1);
+    if (!exponentText.empty() && exponentText[0] == '+') {
+        exponentText.remove_prefix(1);
+    }
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
     std::string out = value < 0 ? "-" : "";
     if (exponent < -5 || exponent >= 15) {
