@@ -35,7 +35,7 @@ fi
 work=$(mktemp -d /tmp/quorvast-qt-windows.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-apt-get source -qq "qt6-base" >/dev/null 2>&1 || apt-get source "qt6-base"
+apt-get source qt6-base >"$work/source.log" 2>&1 || { cat "$work/source.log" >&2; exit 1; }
 source_dir=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 
 # What the program needs: Widgets and the Windows platform; the rest is off,

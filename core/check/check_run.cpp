@@ -28,12 +28,6 @@ void readView(odbc::Connection& connection, const std::string& statement, const 
 
 }  // namespace
 
-void requireKeyColumn(const odbc::Query& source) {
-    if (source.fieldIndex(kKeyColumn) < 0) {
-        throw odbc::fieldNotFound(kKeyColumn);
-    }
-}
-
 CheckResult readAndCompare(const std::string& fileDsn, const RunProgress& progress) {
     odbc::Connection connection;
     connection.setFileDsn(fileDsn);

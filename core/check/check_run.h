@@ -11,6 +11,7 @@
 #include <string>
 
 #include "check/comparison.h"
+#include "check/key_reader.h"
 
 namespace odbc {
 class Query;
@@ -27,10 +28,6 @@ struct RunProgress {
     std::function<void(View, std::size_t rows)> reading;
     std::size_t interval = 16384;
 };
-
-// Throws the "field not found" error unless the query has the key column,
-// as a view opened for the check must.
-void requireKeyColumn(const odbc::Query& source);
 
 // Connects by the file DSN, reads ETTIFN first, so that EVER keys can be
 // checked as they arrive, and disconnects. Throws odbc::Error when a view

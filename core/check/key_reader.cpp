@@ -6,15 +6,18 @@
 
 namespace check {
 
-void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress,
-              std::string_view column) {
+void requireKeyColumn(const odbc::Query& source) {
+    if (source.fieldIndex(kKeyColumn) < 0) {
+        throw odbc::fieldNotFound(kKeyColumn);
+    }
+}
+
+void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress) {
     if (!query.isOpen()) {
         return;
     }
-    const int index = query.fieldIndex(column);
-    if (index < 0) {
-        throw odbc::fieldNotFound(column);
-    }
+    requireKeyColumn(query);
+    const int index = query.fieldIndex(kKeyColumn);
     query.first();
     std::size_t rows = 0;
     query.readColumnToEnd(static_cast<std::size_t>(index), [&](std::string_view value) {
@@ -23,13 +26,6 @@ void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progr
             progress.tick(rows);
         }
     });
-}
-
-void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress,
-              std::string_view column) {
-    keys.clear();
-    readKeys(
-        query, [&keys](std::string_view key) { keys.append(key); }, progress, column);
 }
 
 }  // namespace check

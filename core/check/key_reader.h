@@ -7,8 +7,6 @@
 #include <functional>
 #include <string_view>
 
-#include "text/text_list.h"
-
 namespace odbc {
 class Query;
 }
@@ -25,13 +23,12 @@ struct ReadProgress {
 
 using KeySink = std::function<void(std::string_view trimmedKey)>;
 
-// Starts at the query's first row; throws odbc::Error when the query has no
-// such column or the driver fails. A closed query hands on nothing.
-void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress = {},
-              std::string_view column = kKeyColumn);
+// Throws the "field not found" error unless the query has the key column,
+// as a view opened for the check must.
+void requireKeyColumn(const odbc::Query& source);
 
-// The same into a list.
-void readKeys(odbc::Query& query, text::TextList& keys, const ReadProgress& progress = {},
-              std::string_view column = kKeyColumn);
+// Starts at the query's first row; throws odbc::Error when the query has no
+// key column or the driver fails. A closed query hands on nothing.
+void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress = {});
 
 }  // namespace check

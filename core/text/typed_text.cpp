@@ -71,6 +71,27 @@ bool readTime(std::string_view s, std::tm& t, bool& zero) {
     return true;
 }
 
+// "d.ddde±xx" as its significant digits and its exponent.
+struct Scientific {
+    std::string digits;
+    int exponent = 0;
+};
+Scientific splitScientific(std::string_view text) {
+    Scientific parts;
+    const std::size_t e = text.find('e');
+    for (char c : text.substr(0, e)) {
+        if (isDigit(c)) {
+            parts.digits += c;
+        }
+    }
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && exponent[0] == '+') {
+        exponent.remove_prefix(1);
+    }
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), parts.exponent);
+    return parts;
+}
+
 bool timestampText(std::string_view s, std::string& out) {
     std::tm t{};
     if (!readDate(s, t)) {
@@ -106,33 +127,16 @@ std::string floatText(double value) {
     char buffer[64];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
-    std::string digits;
-    for (char c : sci.substr(0, sci.find('e'))) {
-        if (isDigit(c)) {
-            digits += c;
-        }
+    Scientific parts = splitScientific(std::string_view(buffer, end - buffer));
+    if (parts.digits.size() > 15) {
+        const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
+        parts = splitScientific(std::string_view(buffer, static_cast<std::size_t>(length)));
     }
-    if (digits.size() > 15) {
-        std::snprintf(buffer, sizeof buffer, "%.14e", value);
-        sci = buffer;
-        digits.clear();
-        for (char c : sci.substr(0, sci.find('e'))) {
-            if (isDigit(c)) {
-                digits += c;
-            }
-        }
-    }
+    std::string& digits = parts.digits;
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }
-    // The exponent after "e" (to_chars writes no terminating zero).
-    std::string_view exponentText = sci.substr(sci.find('e') + 1);
-    if (!exponentText.empty() && exponentText[0] == '+') {
-        exponentText.remove_prefix(1);
-    }
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    const int exponent = parts.exponent;
 
     std::string out = value < 0 ? "-" : "";
     if (exponent < -5 || exponent >= 15) {
