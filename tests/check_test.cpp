@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "opened_query.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
+#include "text/trim.h"
 
 using testing_support::FixtureDatabase;
 using testing_support::keyTable;
@@ -178,4 +181,116 @@ TEST(Check, ReadsEveryRowOfALargeView) {
     EXPECT_EQ(out.listed.back(), "29999");
 }
 
+// The rows of a view of 20,000 installations, every tenth of them missing
+// from ETTIFN, and the truth a check of it must list (sorted).
+struct ChangingViews {
+    std::string sql;
+    Keys truth;
+};
+
+std::string keyOf(int i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "K%07d", i);
+    return key;
+}
+
+ChangingViews twentyThousand(const std::string& everType, const std::string& everOrder,
+                             const std::string& ettifnOrder, const std::string& longKey,
+                             bool longKeyInEttifn) {
+    ChangingViews v;
+    v.sql = "CREATE TABLE Ever (ANLAGE " + everType + "); CREATE TABLE Ettifn (ANLAGE TEXT);";
+    v.sql +=
+        "INSERT INTO Ever WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < 19999) SELECT printf('K%07d', i) FROM n;";
+    v.sql +=
+        "INSERT INTO Ettifn SELECT ANLAGE FROM Ever WHERE CAST(substr(ANLAGE, 2) AS "
+        "INTEGER) % 10 <> 0;";
+    v.sql += "UPDATE Ever SET ANLAGE = " + testing_support::sqlText(longKey) +
+             " WHERE ANLAGE = 'K0015001';";
+    if (longKeyInEttifn) {
+        v.sql += "UPDATE Ettifn SET ANLAGE = " + testing_support::sqlText(longKey) +
+                 " WHERE ANLAGE = 'K0015001';";
+    }
+    v.sql += "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever " + everOrder + ";";
+    v.sql += "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ettifn " + ettifnOrder + ";";
+    for (int i = 0; i < 20000; i += 10) {
+        v.truth.push_back(keyOf(i));
+    }
+    if (!longKeyInEttifn) {
+        v.truth.emplace_back(text::trim(longKey));
+    }
+    std::sort(v.truth.begin(), v.truth.end());
+    return v;
+}
+
+void useWriteAheadLog(const FixtureDatabase& db) {
+    testing_support::OpenedQuery wal(db.dsnPath(), "PRAGMA journal_mode=WAL");
+    ASSERT_EQ(wal.query.fieldText(0), "wal");
+}
+
 }  // namespace
+
+// A value too long for the block it arrives in is read again; the listing
+// must still hold every installation of one reading exactly once, whatever
+// order the view gives its rows in and whatever another program deletes.
+TEST(Check, AValueReadAgainListsEveryInstallationOnce) {
+    const std::string longKey = "L" + std::string(1099, 'x');
+    const struct {
+        const char* name;
+        ChangingViews views;
+        bool deleteWhileReading;
+    } cases[] = {
+        {"EVER in no fixed order, a 1,100-character key in it",
+         twentyThousand("TEXT", "ORDER BY random()", "", longKey, false), false},
+        {"ETTIFN in no fixed order, the 1,100-character key in both",
+         twentyThousand("TEXT", "", "ORDER BY random()", longKey, true), false},
+        {"a blank-padded key longer than its VARCHAR(10)",
+         twentyThousand("VARCHAR(10)", "ORDER BY random()", "", "  K0015000  ", false), false},
+        {"another program deletes other rows while EVER is read",
+         twentyThousand("TEXT", "", "", longKey, false), true},
+    };
+    for (const auto& c : cases) {
+        FixtureDatabase db(c.views.sql);
+        useWriteAheadLog(db);
+        check::RunProgress progress;
+        progress.interval = 1000;
+        bool deleted = false;
+        progress.reading = [&](check::RunProgress::View view, std::size_t) {
+            if (c.deleteWhileReading && view == check::RunProgress::View::Ever && !deleted) {
+                deleted = true;
+                db.execute("DELETE FROM Ever WHERE ANLAGE < 'K0000500'");
+            }
+        };
+        const check::CheckResult r = check::readAndCompare(db.dsnPath(), progress);
+        Keys got = listed(r);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.views.truth) << c.name;
+        EXPECT_EQ(r.everCount, 20000u) << c.name;
+        EXPECT_EQ(deleted, c.deleteWhileReading) << c.name;
+    }
+}
+
+// A writer adds the same installation to both tables in one transaction
+// while the check reads: no committed state lacks it in ETTIFN, so it is
+// not listed.
+TEST(Check, BothViewsAreReadFromOneStateOfTheDatabase) {
+    FixtureDatabase db(twentyThousand("TEXT", "", "", "K0015001", false).sql);
+    useWriteAheadLog(db);
+    check::RunProgress progress;
+    progress.interval = 1000;
+    int writes = 0;
+    progress.reading = [&](check::RunProgress::View view, std::size_t) {
+        if (view == check::RunProgress::View::Ettifn && writes < 5) {
+            const std::string key = "NEW" + std::to_string(++writes);
+            db.execute("INSERT INTO Ever VALUES ('" + key + "'); INSERT INTO Ettifn VALUES ('" +
+                       key + "');");
+        }
+    };
+    const check::CheckResult r = check::readAndCompare(db.dsnPath(), progress);
+    EXPECT_EQ(writes, 5);
+    EXPECT_EQ(r.everCount, 20000u) << "EVER read from the state before the writes";
+    EXPECT_EQ(r.missing.size(), 2000u);
+    for (const std::string& key : listed(r)) {
+        EXPECT_NE(key.substr(0, 3), "NEW");
+    }
+}

@@ -139,7 +139,7 @@ TEST(Query, EmptyResultAndLongValues) {
     EXPECT_EQ(s.query.fieldText(std::size_t{0}), longValue + "ü");
 }
 
-TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
+TEST(Query, BlockReadingHandsEveryValueFromTheFirstRow) {
     std::vector<std::string> values;
     for (int i = 0; i < 2500; ++i) {
         // Appended, not "v" + ...: GCC 12 warns falsely on that form (PR 105329).
@@ -158,7 +158,8 @@ TEST(Query, BlockReadingHandsEveryValueFromTheCurrentRow) {
     s.query.next();
     s.query.first();
     std::vector<std::string> seen;
-    s.query.readColumnToEnd(0, [&](std::string_view v) { seen.emplace_back(v); });
+    s.query.readColumnToEnd(
+        0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); });
     ASSERT_EQ(seen.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         ASSERT_EQ(seen[i], values[i] == "NULL" ? "" : values[i]) << "row " << i;
@@ -203,7 +204,8 @@ TEST(Query, EveryValueIsReadWholeAtAnyLength) {
                 how.maxRows = 64;
                 std::vector<std::string> seen;
                 s.query.readColumnToEnd(
-                    0, [&](std::string_view v) { seen.emplace_back(v); }, how);
+                    0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); },
+                    how);
                 const std::string where = std::string(c.type) + " " +
                                           std::to_string(c.value.size()) + " bytes at row " +
                                           std::to_string(at) + ", width " + std::to_string(width);
@@ -272,7 +274,8 @@ TEST(Query, TypedValuesInTheStartupFormats) {
         s.query.open();
         EXPECT_EQ(s.query.fieldText(0), cases[i].shown) << cases[i].type << " " << cases[i].literal;
         std::vector<std::string> seen;
-        s.query.readColumnToEnd(0, [&](std::string_view v) { seen.emplace_back(v); });
+        s.query.readColumnToEnd(
+            0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); });
         ASSERT_EQ(seen.size(), 12u);
         EXPECT_EQ(seen[11], cases[i].shown)
             << "block reader: " << cases[i].type << " " << cases[i].literal;

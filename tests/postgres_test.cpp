@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "check/check_run.h"
 #include "check/result_files.h"
 #include "gui_fixture.h"
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
+#include "odbc/snapshot_read.h"
 #include "opened_query.h"
 #include "postgres_server.h"
 #include "text/date_time_text.h"
@@ -214,6 +216,38 @@ class PostgresTest : public QObject {
         QCOMPARE(s.p.form1.DiffCount(), 500000);
     }
 
+    // A writer adds the same installations to both tables, one transaction
+    // each, while the check reads ETTIFN: the check reads both views from the
+    // state before, in a snapshot, so none of them is listed.
+    void bothViewsAreReadFromOneSnapshot() {
+        PostgresServer db(
+            "CREATE TABLE Ever (ANLAGE TEXT); CREATE TABLE Ettifn (ANLAGE TEXT);"
+            "INSERT INTO Ever SELECT g::text FROM generate_series(1, 20000) g;"
+            "INSERT INTO Ettifn SELECT g::text FROM generate_series(1, 20000) g WHERE g % 10 <> 0;"
+            "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
+            "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ettifn;");
+        {
+            odbc::Connection probe;
+            probe.setFileDsn(db.dsnPath());
+            odbc::SnapshotRead snapshot(probe);
+            QCOMPARE(snapshot.kind(), odbc::SnapshotRead::Kind::Isolation);
+        }
+        check::RunProgress progress;
+        progress.interval = 1000;
+        int writes = 0;
+        progress.reading = [&](check::RunProgress::View view, std::size_t) {
+            if (view == check::RunProgress::View::Ettifn && writes < 5) {
+                const std::string key = "NEW" + std::to_string(++writes);
+                db.psql("quorvast", "BEGIN; INSERT INTO Ever VALUES ('" + key +
+                                        "'); INSERT INTO Ettifn VALUES ('" + key + "'); COMMIT;");
+            }
+        };
+        const check::CheckResult r = check::readAndCompare(db.dsnPath(), progress);
+        QCOMPARE(writes, 5);
+        QCOMPARE(r.everCount, std::size_t{20000});
+        QCOMPARE(r.missing.size(), std::size_t{2000});
+    }
+
     // psqlODBC reads inside a block (SQL_GD_BLOCK): a value longer than the
     // bound width is read again there, in the first packet, the first block
     // and deep in a later one.
@@ -229,7 +263,7 @@ class PostgresTest : public QObject {
         narrow.maxRows = 64;
         std::vector<std::string> seen;
         opened.query.readColumnToEnd(
-            0, [&](std::string_view v) { seen.emplace_back(v); }, narrow);
+            0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); }, narrow);
         QCOMPARE(seen.size(), std::size_t{2600});
         for (std::size_t i = 0; i < seen.size(); ++i) {
             const bool isLong = i == 0 || i == 10 || i == 2499;

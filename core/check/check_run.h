@@ -2,9 +2,10 @@
 // Reads both views afresh and compares them: the reading happens on the
 // calling thread (the driver's), the comparison beside it.
 //
-// The check reads through a connection of its own, in auto-commit mode: so
-// the driver streams the rows instead of holding whole results, and the
-// work of the program's main connection (its transactions) stays apart.
+// The check reads through a connection of its own, so that the work of the
+// program's main connection (its transactions) stays apart, and reads both
+// views from one state of the database (odbc::SnapshotRead) in a way that
+// lets the driver stream the rows instead of holding whole results.
 
 #include <cstddef>
 #include <functional>

@@ -40,6 +40,26 @@ void Comparison::addEver(std::string_view key) {
     add(Side::Ever, key);
 }
 
+void Comparison::restartEttifn() {
+    if (current_ != Side::Ettifn) {
+        throw std::logic_error("ETTIFN read again after EVER keys or the end");
+    }
+    pending_ = text::TextList();
+    handOver(Side::Ettifn, true);
+}
+
+void Comparison::restartEver() {
+    if (current_ == Side::End) {
+        throw std::logic_error("EVER read again after the end");
+    }
+    if (current_ == Side::Ettifn) {
+        handOver(Side::Ettifn);
+        current_ = Side::Ever;
+    }
+    pending_ = text::TextList();
+    handOver(Side::Ever, true);
+}
+
 void Comparison::add(Side side, std::string_view key) {
     pending_.append(key);
     if (pending_.size() == kChunkKeys) {
@@ -47,8 +67,8 @@ void Comparison::add(Side side, std::string_view key) {
     }
 }
 
-void Comparison::handOver(Side side) {
-    Chunk chunk{side, std::move(pending_)};
+void Comparison::handOver(Side side, bool restart) {
+    Chunk chunk{side, std::move(pending_), restart};
     pending_ = text::TextList();
     pending_.reserve(kChunkKeys, kChunkKeys * 16);  // installation numbers are short
     {
@@ -77,7 +97,7 @@ CheckResult Comparison::finish() {
 
 void Comparison::work() {
     try {
-        KeySet known(result_.ettifn);
+        std::optional<KeySet> known(std::in_place, result_.ettifn);
         for (std::optional<Chunk> chunk = nextChunk(); chunk; chunk = nextChunk()) {
             take(std::move(*chunk), known);
         }
@@ -97,9 +117,21 @@ std::optional<Comparison::Chunk> Comparison::nextChunk() {
     return chunk;
 }
 
-void Comparison::take(Chunk chunk, KeySet& known) {
+void Comparison::take(Chunk chunk, std::optional<KeySet>& known) {
     CheckResult& r = result_;
     const bool ettifn = chunk.side == Side::Ettifn;
+    if (chunk.restart && ettifn) {
+        r.ettifn.release();
+        r.ettifnCount = 0;
+        known.emplace(r.ettifn);
+    } else if (chunk.restart) {
+        r.ever.release();
+        r.everCount = 0;
+        r.missing.clear();
+    }
+    if (chunk.keys.empty()) {
+        return;
+    }
     text::ChunkedTextList& list = ettifn ? r.ettifn : r.ever;
     const std::size_t base = list.size();
     list.appendChunk(std::move(chunk.keys));
@@ -111,7 +143,7 @@ void Comparison::take(Chunk chunk, KeySet& known) {
         std::uint32_t hashes[kGroup];
         for (std::size_t g = 0; g < count; ++g) {
             hashes[g] = KeySet::hashOf(list[first + g]);
-            known.prefetch(hashes[g]);
+            known->prefetch(hashes[g]);
         }
         for (std::size_t g = 0; g < count; ++g) {
             const std::size_t position = first + g;
@@ -121,10 +153,10 @@ void Comparison::take(Chunk chunk, KeySet& known) {
             }
             if (ettifn) {
                 ++r.ettifnCount;
-                known.insert(position, hashes[g]);
+                known->insert(position, hashes[g]);
             } else {
                 ++r.everCount;
-                if (!known.contains(key, hashes[g])) {
+                if (!known->contains(key, hashes[g])) {
                     r.missing.push_back(static_cast<std::uint32_t>(position));
                 }
             }

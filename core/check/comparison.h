@@ -43,6 +43,10 @@ class Comparison {
     void addEttifn(std::string_view key);
     // The first EVER key ends the ETTIFN keys.
     void addEver(std::string_view key);
+    // The view being read is read again from its first row: the keys it
+    // handed in so far are forgotten.
+    void restartEttifn();
+    void restartEver();
     // Waits for the worker; rethrows what failed there.
     CheckResult finish();
 
@@ -51,15 +55,16 @@ class Comparison {
     struct Chunk {
         Side side;
         text::TextList keys;
+        bool restart = false;  // forget the side's keys before these
     };
     static constexpr std::size_t kChunkKeys = text::ChunkedTextList::kChunk;
 
     void add(Side side, std::string_view key);
-    void handOver(Side side);
+    void handOver(Side side, bool restart = false);
     // The worker: takes chunk after chunk until the end.
     void work();
     std::optional<Chunk> nextChunk();
-    void take(Chunk chunk, KeySet& known);
+    void take(Chunk chunk, std::optional<KeySet>& known);
 
     Side current_ = Side::Ettifn;
     text::TextList pending_;

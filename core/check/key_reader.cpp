@@ -18,14 +18,19 @@ void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progr
     }
     requireKeyColumn(query);
     const int index = query.fieldIndex(kKeyColumn);
-    query.first();
     std::size_t rows = 0;
-    query.readColumnToEnd(static_cast<std::size_t>(index), [&](std::string_view value) {
-        sink(text::trim(value));
-        if (progress.tick && ++rows % progress.interval == 0) {
-            progress.tick(rows);
-        }
-    });
+    query.readColumnToEnd(
+        static_cast<std::size_t>(index),
+        [&](std::string_view value) {
+            sink.key(text::trim(value));
+            if (progress.tick && ++rows % progress.interval == 0) {
+                progress.tick(rows);
+            }
+        },
+        [&] {
+            rows = 0;
+            sink.restart();
+        });
 }
 
 }  // namespace check

@@ -1,7 +1,6 @@
 #pragma once
-// Reads the installation column of an open query into a key list, trimmed,
-// in the order the query delivers the rows (NULL and blank values become
-// empty entries).
+// Reads the installation column of an open query, trimmed, in the order the
+// query delivers the rows (NULL and blank values become empty keys).
 
 #include <cstddef>
 #include <functional>
@@ -21,14 +20,20 @@ struct ReadProgress {
     std::size_t interval = 16384;
 };
 
-using KeySink = std::function<void(std::string_view trimmedKey)>;
+struct KeySink {
+    std::function<void(std::string_view trimmedKey)> key;
+    // The reading starts over from the view's first row: every key handed
+    // on before is void.
+    std::function<void()> restart;
+};
 
 // Throws the "field not found" error unless the query has the key column,
 // as a view opened for the check must.
 void requireKeyColumn(const odbc::Query& source);
 
-// Starts at the query's first row; throws odbc::Error when the query has no
-// key column or the driver fails. A closed query hands on nothing.
+// Hands on the key of every row of one execution of the query, from its
+// first row; throws odbc::Error when the query has no key column or the
+// driver fails. A closed query hands on nothing.
 void readKeys(odbc::Query& query, const KeySink& sink, const ReadProgress& progress = {});
 
 }  // namespace check

@@ -41,18 +41,12 @@ void singleRows(SQLHSTMT stmt) {
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
 }
 
-// Executes the statement anew, skips the rows the cursor had passed and
-// reads the rest row by row.
-void readOnRowByRow(const ColumnRead& read, std::size_t rowsBehind, const Query::ColumnSink& sink) {
+// Executes the statement anew and reads all of it row by row, each value
+// whole. The rows of another execution need not come in the same order (a
+// view without a fixed order, a writer in between), so nothing is skipped.
+void readAllRowByRow(const ColumnRead& read, const Query::ColumnSink& sink) {
     SQLFreeStmt(read.stmt, SQL_CLOSE);
     read.executeAgain();
-    for (std::size_t row = 0; row < rowsBehind; ++row) {
-        const SQLRETURN rc = SQLFetch(read.stmt);
-        if (rc == SQL_NO_DATA) {
-            throw Error("", 0, "the result changed while it was read again");
-        }
-        check(rc, SQL_HANDLE_STMT, read.stmt, "fetch");
-    }
     std::string value;
     for (;;) {
         const SQLRETURN rc = SQLFetch(read.stmt);
@@ -68,7 +62,7 @@ void readOnRowByRow(const ColumnRead& read, std::size_t rowsBehind, const Query:
 }  // namespace
 
 void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
-                      const Query::BlockRead& how) {
+                      const Query::Restart& restart, const Query::BlockRead& how) {
     const SQLHSTMT stmt = read.stmt;
     const std::size_t width = boundWidth(read, how);
     const std::size_t stride = width + 1;  // room for the terminating zero
@@ -94,7 +88,6 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
           SQL_HANDLE_STMT, stmt, "bind column");
 
     const bool insideBlock = readsInsideBlock(read.dbc);
-    std::size_t rowsBehind = read.rowsBefore;
     std::string value;
     for (;;) {
         const SQLRETURN rc = SQLFetch(stmt);
@@ -102,7 +95,7 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
             return;
         }
         check(rc, SQL_HANDLE_STMT, stmt, "fetch block");
-        for (SQLULEN i = 0; i < fetched; ++i, ++rowsBehind) {
+        for (SQLULEN i = 0; i < fetched; ++i) {
             const SQLLEN indicator = indicators[i];
             if (indicator == SQL_NULL_DATA) {
                 sink({});
@@ -112,7 +105,8 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
                              static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) > width;
             if (cut && !insideBlock) {
                 singleRows(stmt);
-                readOnRowByRow(read, rowsBehind, sink);
+                restart();
+                readAllRowByRow(read, sink);
                 return;
             }
             if (cut) {

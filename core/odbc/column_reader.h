@@ -17,17 +17,17 @@ struct ColumnRead {
     std::size_t column;  // 0-based
     text::ValueKind kind;
     std::size_t declaredChars;  // 0 when the driver declares no length
-    // Rows of the result fetched before the read starts.
-    std::size_t rowsBefore;
     // Executes the statement anew, before its first row.
     std::function<void()> executeAgain;
 };
 
 // Hands every value from the statement's next row to its end to `sink`,
 // whole at any length: a value longer than the bound width is read again
-// inside its block where the driver can (SQL_GD_BLOCK); elsewhere the
-// statement is executed anew and read on row by row from that value.
+// inside its block where the driver can (SQL_GD_BLOCK). Elsewhere the read
+// starts over: `restart` voids what was handed on, and the statement is
+// executed anew and read whole from its first row, row by row, so that
+// every row of that one execution is handed on exactly once.
 void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
-                      const Query::BlockRead& how);
+                      const Query::Restart& restart, const Query::BlockRead& how);
 
 }  // namespace odbc::detail

@@ -234,14 +234,15 @@ std::size_t Query::declaredChars(std::size_t column) const {
     return static_cast<std::size_t>(length);
 }
 
-void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const BlockRead& how) {
+void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Restart& restart,
+                            const BlockRead& how) {
     if (!isOpen()) {
         return;
     }
     if (column >= fieldNames_.size()) {
         throw Error("", 0, "no such column");
     }
-    for (std::size_t r = current_; !eof_ && r < rowCount(); ++r) {
+    for (std::size_t r = 0; r < rowCount(); ++r) {
         sink(value(r, column));
     }
     eof_ = true;
@@ -254,9 +255,8 @@ void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Bl
                             column,
                             kinds_[column],
                             declaredChars(column),
-                            rowCount(),
                             [this] { execute(); }};
-    detail::readColumnBlocks(read, sink, how);
+    detail::readColumnBlocks(read, sink, restart, how);
     allFetched_ = true;
 }
 

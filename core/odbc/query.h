@@ -77,7 +77,7 @@ class Query {
     bool allFetched() const { return allFetched_; }
 
     // The fast path for reading one column of a large result: hands every
-    // value from the current row to the end to `sink`, the rows not fetched
+    // value from the first row to the end to `sink`, the rows not fetched
     // yet through a block cursor without keeping them. Afterwards the query is
     // at its end.
     struct BlockRead {
@@ -88,10 +88,15 @@ class Query {
         std::size_t bufferBytes = 16u << 20;
     };
     using ColumnSink = std::function<void(std::string_view)>;
-    // Every value is handed on whole, however long.
-    void readColumnToEnd(std::size_t column, const ColumnSink& sink, const BlockRead& how);
-    void readColumnToEnd(std::size_t column, const ColumnSink& sink) {
-        readColumnToEnd(column, sink, BlockRead{});
+    // Called when the read starts over from the first row of a new
+    // execution: every value handed on before is void.
+    using Restart = std::function<void()>;
+    // Every value is handed on whole, however long, and every row of the
+    // execution that completes the read exactly once.
+    void readColumnToEnd(std::size_t column, const ColumnSink& sink, const Restart& restart,
+                         const BlockRead& how);
+    void readColumnToEnd(std::size_t column, const ColumnSink& sink, const Restart& restart) {
+        readColumnToEnd(column, sink, restart, BlockRead{});
     }
 
   private:
