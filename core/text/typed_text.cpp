@@ -111,34 +111,17 @@ bool timestampText(std::string_view s, std::string& out) {
     return true;
 }
 
-}  // namespace
-
-std::string floatText(double value) {
-    if (std::isnan(value)) {
-        return "NAN";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-INF" : "INF";
-    }
-    if (value == 0) {
-        return "0";
-    }
-    // The shortest digits that read back; more than 15 are rounded to 15.
-    char buffer[64];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    Scientific parts = splitScientific(std::string_view(buffer, end - buffer));
-    if (parts.digits.size() > 15) {
-        const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
-        parts = splitScientific(std::string_view(buffer, static_cast<std::size_t>(length)));
-    }
+// Significant digits at a power of ten as the operators read them: plain
+// where that takes at most 15 digits before the comma and no more than four
+// zeros after it, else "d,dddE±x".
+std::string placeDigits(bool negative, Scientific parts) {
     std::string& digits = parts.digits;
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }
     const int exponent = parts.exponent;
 
-    std::string out = value < 0 ? "-" : "";
+    std::string out = negative ? "-" : "";
     if (exponent < -5 || exponent >= 15) {
         out += digits[0];
         if (digits.size() > 1) {
@@ -166,6 +149,75 @@ std::string floatText(double value) {
         out.append(digits, whole);
     }
     return out;
+}
+
+// A number text beyond the range of a double (the driver rounds the largest
+// doubles up to "1.79769313486232e+308"), shown from its own digits.
+bool outOfRangeFloatText(std::string_view s, std::string& out) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        s.remove_prefix(1);
+    }
+    const std::size_t e = s.find_first_of("eE");
+    std::string_view mantissa = s.substr(0, e);
+    int exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view power = s.substr(e + 1);
+        if (!power.empty() && power[0] == '+') {
+            power.remove_prefix(1);
+        }
+        const auto [stop, ec] =
+            std::from_chars(power.data(), power.data() + power.size(), exponent);
+        if (ec != std::errc() || stop != power.data() + power.size()) {
+            return false;
+        }
+    }
+    Scientific parts;
+    int digitsBeforePoint = 0;
+    bool afterPoint = false;
+    for (char c : mantissa) {
+        if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else if (!isDigit(c)) {
+            return false;
+        } else if (parts.digits.empty() && c == '0') {
+            // a leading zero moves the first digit, not the value
+            exponent -= afterPoint ? 1 : 0;
+        } else {
+            parts.digits += c;
+            digitsBeforePoint += afterPoint ? 0 : 1;
+        }
+    }
+    if (parts.digits.empty() || parts.digits.size() > 15) {
+        return false;
+    }
+    parts.exponent = exponent + digitsBeforePoint - 1;
+    out = placeDigits(negative, parts);
+    return true;
+}
+
+}  // namespace
+
+std::string floatText(double value) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    if (value == 0) {
+        return "0";
+    }
+    // The shortest digits that read back; more than 15 are rounded to 15.
+    char buffer[64];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    Scientific parts = splitScientific(std::string_view(buffer, end - buffer));
+    if (parts.digits.size() > 15) {
+        const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
+        parts = splitScientific(std::string_view(buffer, static_cast<std::size_t>(length)));
+    }
+    return placeDigits(value < 0, std::move(parts));
 }
 
 bool decimalText(std::string_view s, std::string& out) {
@@ -216,6 +268,12 @@ void toDisplayText(ValueKind kind, std::string& value) {
             double number = 0;
             const char* end = value.data() + value.size();
             const auto [stop, ec] = std::from_chars(value.data(), end, number);
+            if (ec == std::errc::result_out_of_range && stop == end) {
+                if (!outOfRangeFloatText(value, shown)) {
+                    return;
+                }
+                break;
+            }
             if (ec != std::errc() || stop != end) {
                 return;
             }
