@@ -152,6 +152,38 @@ TEST(TextFile, ReplacesAndEndsEveryLineWithCrLf) {
 }
 
 #ifndef _WIN32
+// The output folder may be shared (/tmp/): what another user left at the
+// names a write might use, a link to the operator's own file among them, is
+// neither followed nor touched, and the result is a file of its own.
+TEST(TextFile, NamesPlantedInTheFolderAreNeitherFollowedNorTouched) {
+    TempDir dir;
+    TempDir elsewhere;
+    const auto victim = elsewhere / "victim.txt";
+    text::writeLines(victim, {"the operator's own file"});
+    const std::string victimBytes = readBytes(victim);
+    const auto file = dir / "diff_anlagen1.txt";
+    std::filesystem::create_symlink(victim, dir / "diff_anlagen1.txt.partial");
+    text::writeLines(dir / "planted.txt", {"somebody else's"});
+    std::filesystem::copy_file(dir / "planted.txt", dir / "startstopanl.txt.partial");
+
+    check::ResultGrid grid;
+    grid.appendListed("4000000001");
+    check::saveGrid(grid, file);
+    check::saveStartStop("24.12.2024 17:05:09", "24.12.2024 17:31:40", dir / "startstopanl.txt");
+
+    EXPECT_EQ(readBytes(victim), victimBytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "diff_anlagen1.txt.partial"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "diff_anlagen1.txt.partial"), victim);
+    EXPECT_EQ(readBytes(dir / "startstopanl.txt.partial"), readBytes(dir / "planted.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(readBytes(file),
+              "5001\r\n2\r\nNR,ANLAGE\r\n1,4000000001\r\n" + repeat(",\r\n", 4999));
+    EXPECT_EQ(readBytes(dir / "startstopanl.txt"),
+              "Start: 24.12.2024 17:05:09; Stop: 24.12.2024 17:31:40\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5)
+        << "the two results beside the three planted names, nothing else";
+}
+
 // A write that fails half-way (the file-size limit stands in for a full
 // disk) leaves the last good file byte for byte, and nothing beside it.
 TEST(TextFile, AFailedWriteKeepsTheOldFile) {

@@ -1,5 +1,7 @@
 #include "text/text_file.h"
 
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 
 namespace text {
@@ -13,36 +15,68 @@ std::string pathToUtf8(const std::filesystem::path& path) {
     return std::string(s.begin(), s.end());
 }
 
-TextFileWriter::TextFileWriter(const std::filesystem::path& path)
-    : path_(path), partial_(path), buffer_(1 << 16) {
-    partial_ += ".partial";
-    out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.open(partial_, std::ios::binary | std::ios::trunc);
-    if (!out_) {
+namespace {
+
+constexpr std::size_t kBufferBytes = 1 << 16;
+
+// "<name>.<16 hex digits>.partial" beside the file.
+std::filesystem::path partialName(const std::filesystem::path& path) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.partial",
+                  static_cast<unsigned long long>(random()));
+    std::filesystem::path partial = path;
+    partial += suffix;
+    return partial;
+}
+
+}  // namespace
+
+TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
+    // A name that exists already is somebody else's: another one is drawn.
+    for (int attempt = 0; attempt < 16 && !out_.isOpen(); ++attempt) {
+        partial_ = partialName(path);
+        out_.create(partial_);
+    }
+    if (!out_.isOpen()) {
         throw std::runtime_error("cannot create " + pathToUtf8(path));
     }
+    buffer_.reserve(kBufferBytes);
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (out_.is_open()) {
+    if (out_.isOpen()) {
         out_.close();
         std::error_code ignored;
         std::filesystem::remove(partial_, ignored);
     }
 }
 
+void TextFileWriter::flush() {
+    failed_ = !out_.write(buffer_.data(), buffer_.size()) || failed_;
+    buffer_.clear();
+}
+
 void TextFileWriter::writeLine(std::string_view line) {
-    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out_.write("\r\n", 2);
+    if (buffer_.size() + line.size() + 2 > kBufferBytes) {
+        flush();
+    }
+    if (line.size() >= kBufferBytes) {
+        failed_ = !out_.write(line.data(), line.size()) || failed_;
+    } else {
+        buffer_.append(line);
+    }
+    buffer_.append("\r\n");
 }
 
 void TextFileWriter::close() {
-    out_.close();
+    flush();
+    failed_ = !out_.close() || failed_;
     std::error_code error;
-    if (!out_.fail()) {
+    if (!failed_) {
         std::filesystem::rename(partial_, path_, error);
     }
-    if (out_.fail() || error) {
+    if (failed_ || error) {
         std::error_code ignored;
         std::filesystem::remove(partial_, ignored);
         throw std::runtime_error("cannot write " + pathToUtf8(path_));

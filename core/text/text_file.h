@@ -1,15 +1,18 @@
 #pragma once
 // Text files as the program writes them: created anew (replacing a file of
 // the same name), UTF-8 without a byte-order mark, CR LF after every line.
-// A file is written beside its place as "<name>.partial" and takes the
-// place of the old file only once it is written whole, so a failed write
-// (a full disk) leaves the last good file as it was.
+// A file is written beside its place under a new name of its own
+// ("<name>.<random>.partial", created exclusively) and takes the place of
+// the old file only once it is written whole, so a failed write (a full
+// disk) leaves the last good file as it was, and no name that somebody else
+// made in a shared folder is ever opened.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/exclusive_file.h"
 
 namespace text {
 
@@ -33,10 +36,13 @@ class TextFileWriter {
     void close();
 
   private:
+    void flush();
+
     std::filesystem::path path_;
     std::filesystem::path partial_;
-    std::ofstream out_;
-    std::vector<char> buffer_;
+    ExclusiveFile out_;
+    std::string buffer_;
+    bool failed_ = false;
 };
 
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);

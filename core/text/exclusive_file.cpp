@@ -1,0 +1,95 @@
+#include "text/exclusive_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace text {
+
+#ifdef _WIN32
+
+bool ExclusiveFile::create(const std::filesystem::path& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    handle_ = h;
+    return true;
+}
+
+bool ExclusiveFile::write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), data, piece, &written, nullptr) ||
+            written == 0) {
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool ExclusiveFile::close() {
+    if (!handle_) {
+        return true;
+    }
+    const bool closed = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+    handle_ = nullptr;
+    return closed;
+}
+
+bool ExclusiveFile::isOpen() const {
+    return handle_ != nullptr;
+}
+
+#else
+
+bool ExclusiveFile::create(const std::filesystem::path& path) {
+    // O_EXCL also refuses a link at the name, even one that points nowhere.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+bool ExclusiveFile::write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool ExclusiveFile::close() {
+    if (fd_ < 0) {
+        return true;
+    }
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+}
+
+bool ExclusiveFile::isOpen() const {
+    return fd_ >= 0;
+}
+
+#endif
+
+ExclusiveFile::~ExclusiveFile() {
+    close();
+}
+
+}  // namespace text

@@ -1,0 +1,35 @@
+#pragma once
+// A file created new, under a name that did not exist: never an existing
+// file, never one that a link points to. The output folder may be shared
+// with other users (/tmp/), so nothing the program writes there opens a
+// name that somebody else could have made first.
+
+#include <cstddef>
+#include <filesystem>
+
+namespace text {
+
+class ExclusiveFile {
+  public:
+    // Creates `path` for writing; false when the name exists (or anything
+    // else keeps it from being created).
+    bool create(const std::filesystem::path& path);
+    ~ExclusiveFile();
+    ExclusiveFile() = default;
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+    // False once anything failed.
+    bool write(const char* data, std::size_t size);
+    bool close();
+    bool isOpen() const;
+
+  private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+}  // namespace text
