@@ -205,6 +205,10 @@ void TForm1::FormShow() {
         ui::guarded([this] { SQLQuery1.open(); });
         ui::guarded([this] { BindQuery(2, "SELECT * FROM ETTIFNVAL"); });
         ui::guarded([this] { SQLQuery2.open(); });
+        // Nothing stays open while the operator decides: an open statement
+        // or transaction would lock other programs out of the database.
+        // "Check" opens what it needs.
+        CloseDatabase();
     }
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
@@ -219,10 +223,13 @@ void TForm1::A5000leer() {
 }
 
 void TForm1::ButtonQuitClick() {
-    if (ui::confirm(this, QStringLiteral("Quit:"), QStringLiteral("Do you want to quit?"))) {
-        CloseDatabase();
-        QuitProgram();
+    // Answered with No, the window goes on as it was: a button that had
+    // nothing to work on (Down before any check) stays disabled.
+    if (!ui::confirm(this, QStringLiteral("Quit:"), QStringLiteral("Do you want to quit?"))) {
+        return;
     }
+    CloseDatabase();
+    QuitProgram();
     for (QPushButton* b : {ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1, ButtonRAW}) {
         b->setEnabled(true);
     }

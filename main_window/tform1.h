@@ -152,6 +152,9 @@ class TForm1 : public QWidget {
     void openTargetRows();
     void saveTargetTable();
     void showDetailView(QDialog* viewer);
+    // The steps of "ETTIFN".
+    void showRawData();
+    std::optional<std::string> openRawRows();
 
     Form1Setup setup_;
     QDialog* form2_ = nullptr;

@@ -130,17 +130,34 @@ void TForm1::ButtonRAWClick() {
     LockButtons();
     if (ui::confirm(this, QStringLiteral("ETTIFN Show Raw:"),
                     QStringLiteral("Do you want to show ETTIFN Raw Data?"))) {
-        showWait(true);
-        ui::guarded([this] { ODBCConnection1.open(); });
-        ui::guarded([this] { SQLQuery3.close(); });
-        ui::guarded([this] { BindQuery(3, kSelectRaw); });
-        ui::guarded([this] { SQLQuery3.open(); });
-        showWait(false);
-        showDetailView(form3_);
+        showRawData();
     }
     showWait(false);
     CloseDatabase();
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {
         ui::setEnabledAtOnce(b, true);
     }
+}
+
+void TForm1::showRawData() {
+    showWait(true);
+    const auto failure = openRawRows();
+    showWait(false);
+    if (failure) {
+        // An empty viewer would tell the operator that there are no such rows.
+        message(withCause("The ETTIFN Raw Data could not be shown!", *failure));
+        return;
+    }
+    showDetailView(form3_);
+}
+
+std::optional<std::string> TForm1::openRawRows() {
+    ui::guarded([this] { ODBCConnection1.open(); });
+    ui::guarded([this] { SQLQuery3.close(); });
+    auto failure = ui::failureOf([this] { BindQuery(3, kSelectRaw); });
+    if (failure) {
+        // A second attempt where the first one failed.
+        failure = ui::failureOf([this] { SQLQuery3.open(); });
+    }
+    return failure;
 }

@@ -201,14 +201,17 @@ class CheckRunTest : public QObject {
         QVERIFY(!s.p.form1.ODBCConnection1.connected());
     }
 
-    void downBeforeAnyRun() {
+    // Before any check there is no list to download, also after the quit
+    // question was declined.
+    void noDownBeforeAnyRun() {
         Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
-        s.script.no().ok();
-        s.p.form1.ButtonQuit->click();  // declining the quit question enables "Down"
+        s.script.no();
+        s.p.form1.ButtonQuit->click();
+        QVERIFY(!s.p.form1.ButtonDown1->isEnabled());
         s.p.form1.ButtonDown1->click();
-        QCOMPARE(readBytes(s.file(check::kDownloadGridFile)),
-                 "5000\r\n2\r\nNR,ANLAGE\r\n" + commaLines(4999));
-        QCOMPARE(s.p.ended.count(), 1);
+        QVERIFY(!std::filesystem::exists(s.file(check::kDownloadGridFile)));
+        QCOMPARE(s.p.ended.count(), 0);
+        QVERIFY(s.script.unexpected().empty());
     }
 };
 

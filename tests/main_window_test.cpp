@@ -29,7 +29,8 @@ class MainWindowTest : public QObject {
 
   private slots:
     void startUpSucceeds() {
-        FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+        FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}) +
+                           "CREATE TABLE W (A INT);");
         TempDir out;
         Program p(db.folder(), out.path());
         ModalScript script;
@@ -39,11 +40,11 @@ class MainWindowTest : public QObject {
         QVERIFY(script.unexpected().empty());
         QVERIFY(p.form1.DbAccessOk());
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
-        QVERIFY(p.form1.SQLQuery1.isOpen());
-        QVERIFY(p.form1.SQLQuery2.isOpen());
+        // Nothing stays open while the program waits for the operator.
+        QVERIFY(!p.form1.SQLQuery1.isOpen() && !p.form1.SQLQuery2.isOpen());
         QVERIFY(!p.form1.SQLQuery3.isOpen());
-        QVERIFY(p.form1.ODBCConnection1.connected());
-        QVERIFY(p.form1.SQLTransaction1.active() && p.form1.SQLTransaction2.active());
+        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(!p.form1.SQLTransaction1.active() && !p.form1.SQLTransaction2.active());
         QVERIFY(!p.form1.LabelWait->isVisible());
         QVERIFY(p.form1.LabelStart->text().isEmpty() && p.form1.LabelVS1->text().isEmpty());
         QCOMPARE(p.form1.Grid().cell(0, 0), std::string("NR"));
@@ -88,6 +89,20 @@ class MainWindowTest : public QObject {
         QVERIFY(!std::filesystem::exists(db.database()) == removeDatabase);
     }
 
+    // Another program writes while the window waits for the operator: right
+    // after start-up and after a check.
+    void anotherProgramWritesWhileTheWindowWaits() {
+        Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1", "x"}) +
+                  "CREATE TABLE W (A INT);");
+        s.db.setLockWait(100);
+        s.db.execute("INSERT INTO W VALUES (1)");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), std::string("Data successfully analized!"));
+        s.db.execute("INSERT INTO W VALUES (2)");
+        QVERIFY(s.script.unexpected().empty());
+    }
+
     void startUpWithoutEttifnViewLeavesQueryTwoClosed() {
         FixtureDatabase db(keyTable("EVERVAL", {"1"}));
         TempDir out;
@@ -96,13 +111,14 @@ class MainWindowTest : public QObject {
         script.ok().ok();
         p.form1.show();
         QCOMPARE(script.texts().front(), successText(out.path()));
-        QVERIFY(p.form1.SQLQuery1.isOpen());
         QVERIFY(!p.form1.SQLQuery2.isOpen());
         QCOMPARE(p.form1.SQLQuery2.recordCount(), std::size_t{0});
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
     }
 
-    void quitAnsweredNoEnablesAllFiveAndYesEndsTheProgram() {
+    // No leaves the window as it was: before a check, "Down" has no list to
+    // write, and "Target" and "ETTIFN" nothing to show.
+    void quitAnsweredNoChangesNothingAndYesEndsTheProgram() {
         Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
         Program& p = s.p;
         ModalScript& script = s.script;
@@ -110,9 +126,16 @@ class MainWindowTest : public QObject {
         p.form1.ButtonQuit->click();
         QCOMPARE(script.captions().back(), std::string("Quit:"));
         QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
-        QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
         QCOMPARE(p.ended.count(), 0);
-        QVERIFY(p.form1.SQLQuery1.isOpen());
+
+        script.ok().no();
+        p.form1.ButtonCheck->click();
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down"));
+        p.form1.ButtonQuit->click();
+        QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down"));
+        QCOMPARE(p.ended.count(), 0);
+        QVERIFY(!std::filesystem::exists(s.file("diff_anlagen.txt")));
 
         script.yes();
         p.form1.ButtonQuit->click();
