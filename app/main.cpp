@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
 
     TForm1 form1({executableDirectory(), outputFolder()});
-    TViewer form2(form2Settings(), form1.DataSource3, outputFolder(), &form1);
-    TViewer form3(form3Settings(), form1.DataSource3, outputFolder(), &form1);
-    form1.setViewers(&form2, &form3);
+    TViewer form2(form2Settings(), outputFolder(), &form1);
+    TViewer form3(form3Settings(), outputFolder(), &form1);
+    form1.setViewers([&form2](odbc::Query& rows) { form2.showRows(rows); },
+                     [&form3](odbc::Query& rows) { form3.showRows(rows); });
     QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);
 
     // Shown from inside the loop, so an end request made while the window is

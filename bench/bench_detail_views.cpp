@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         .then([&](QWidget* modal) {
             auto* viewer = qobject_cast<TViewer*>(modal);
             viewerShown = bench::secondsSince(clicked);
-            shownRows = p.form1.SQLQuery3.recordCount();
+            shownRows = p.form1.db.SQLQuery3.recordCount();
             double start = bench::now();
             viewer->FitGrid(viewer->DBGrid1);
             fitted = bench::secondsSince(start);

@@ -16,11 +16,12 @@
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
-#include "guarded.h"
 #include "repaint.h"
 #include "result_grid_model.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
+#include "workflow/check_steps.h"
+#include "workflow/messages.h"
 
 namespace {
 
@@ -46,18 +47,6 @@ TForm1::TForm1(Form1Setup setup, QWidget* parent)
     ui::useDesignFont(this);
     setFixedSize(289, 406);
     createControls();
-
-    for (int slot = 1; slot <= 3; ++slot) {
-        transaction(slot).setDatabase(&ODBCConnection1);
-        query(slot).setDatabase(&ODBCConnection1);
-        query(slot).setTransaction(&transaction(slot));
-        dataSource(slot).setDataSet(&query(slot));
-    }
-    // The source queries tell whether a view opens, has rows and has its
-    // installation column; the check reads the views itself. So they keep
-    // no more than their first packet.
-    SQLQuery1.setRowLimit(odbc::Query::kPacketRows);
-    SQLQuery2.setRowLimit(odbc::Query::kPacketRows);
 }
 
 TForm1::~TForm1() = default;
@@ -117,13 +106,13 @@ void TForm1::createControls() {
             [this] { runHandler(&TForm1::ButtonRAWClick); });
 }
 
-void TForm1::setViewers(QDialog* form2, QDialog* form3) {
-    form2_ = form2;
-    form3_ = form3;
+void TForm1::setViewers(ShowViewer form2, ShowViewer form3) {
+    form2_ = std::move(form2);
+    form3_ = std::move(form3);
 }
 
 std::filesystem::path TForm1::outputFile(std::string_view name) const {
-    return text::pathFromUtf8(setup_.outputFolder + std::string(name));
+    return workflow::outputFile(setup_.outputFolder, name);
 }
 
 void TForm1::runHandler(void (TForm1::*handler)()) {
@@ -131,7 +120,7 @@ void TForm1::runHandler(void (TForm1::*handler)()) {
         (this->*handler)();
     } catch (const std::exception& e) {
         // What no guarded block catches ends the handler here, with its text.
-        message(QString::fromUtf8(e.what()));
+        message(e.what());
     }
     if (quitRequested_ && !endAnnounced_) {
         endAnnounced_ = true;
@@ -161,8 +150,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm1::message(const QString& text) {
-    ui::showMessage(this, text);
+void TForm1::message(const std::string& text) {
+    ui::showMessage(this, QString::fromStdString(text));
 }
 
 void TForm1::showWait(bool visible) {
@@ -191,24 +180,15 @@ void TForm1::FormShow() {
     everCount_ = 1;
     ettifnCount_ = 1;
 
-    const std::string cause = DBexists();
-    if (!dbAccessOk_) {
+    const auto failure = db.DBexists(setup_.dsnDirectory + kDsnFileName);
+    dbAccessOk_ = !failure;
+    if (failure) {
         CloseDatabase();
-        message(QStringLiteral("Database Access was not successful!\n") +
-                QString::fromStdString(cause));
+        message(workflow::messages::withCause(workflow::messages::kAccessFailed, *failure));
         QuitProgram();
     } else {
-        message(QStringLiteral("Database Access was successful! After OK, please, wait a moment, "
-                               "the program will show a reaction. Have a look to ") +
-                QString::fromStdString(setup_.outputFolder) +
-                QStringLiteral(" after processing..."));
-        ui::guarded([this] { SQLQuery1.open(); });
-        ui::guarded([this] { BindQuery(2, "SELECT * FROM ETTIFNVAL"); });
-        ui::guarded([this] { SQLQuery2.open(); });
-        // Nothing stays open while the operator decides: an open statement
-        // or transaction would lock other programs out of the database.
-        // "Check" opens what it needs.
-        CloseDatabase();
+        message(workflow::messages::accessSucceeded(setup_.outputFolder));
+        db.openSourcesAtStartUp();
     }
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
@@ -219,7 +199,7 @@ void TForm1::A5000leer() {
     // The lists hold no fixed number of slots: emptied, they hold nothing.
     everList_.release();
     ettifnList_.release();
-    message(QStringLiteral("Data were initialized!"));
+    message(std::string(workflow::messages::kInitialized));
 }
 
 void TForm1::ButtonQuitClick() {

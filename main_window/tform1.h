@@ -1,30 +1,27 @@
 #pragma once
-// The main window: five buttons, the result grid, the labels, the database
-// components and the whole state of a run. Its handlers run on the GUI
-// thread and follow the conventions of ui:: (repaint at once, locked
-// buttons, modal boxes).
+// The main window: five buttons, the result grid, the labels and the whole
+// state of a run. Its handlers run on the GUI thread, follow the conventions
+// of ui:: (repaint at once, locked buttons, modal boxes) and only present:
+// what a check, "Target" or "ETTIFN" does step by step is the workflow's
+// (core/workflow), which the unattended check runs too.
 //
 // Controls, components and handlers carry the operators' names (ButtonCheck,
 // SQLQuery1, Datenlauf); everything else follows the project's style. The
-// controls, components, state getters and database steps are public so that
-// the tests can drive and read the window.
+// controls, the database, the state getters and the handlers are public so
+// that the tests can drive and read the window.
 
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "check/comparison.h"
 #include "check/result_grid.h"
-#include "odbc/connection.h"
-#include "odbc/data_source.h"
-#include "odbc/query.h"
-#include "odbc/transaction.h"
 #include "text/chunked_text_list.h"
+#include "workflow/database.h"
 
-class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -48,8 +45,11 @@ class TForm1 : public QWidget {
     explicit TForm1(Form1Setup setup, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The viewers are created after this window; they read DataSource3.
-    void setViewers(QDialog* form2, QDialog* form3);
+    // Shows a viewer modally over the rows of the query handed over to it
+    // (DataSource3: SQLQuery3 as "Target" or "ETTIFN" left it).
+    using ShowViewer = std::function<void(odbc::Query& DataSource3)>;
+    // The viewers are created after this window.
+    void setViewers(ShowViewer form2, ShowViewer form3);
 
     // Controls, in creation order.
     QPushButton* ButtonQuit;
@@ -68,17 +68,8 @@ class TForm1 : public QWidget {
     QPushButton* ButtonSol1;
     QPushButton* ButtonRAW;
 
-    // Database components. The connection outlives the others.
-    odbc::Connection ODBCConnection1;
-    odbc::Transaction SQLTransaction1;
-    odbc::Transaction SQLTransaction2;
-    odbc::Transaction SQLTransaction3;
-    odbc::Query SQLQuery1;
-    odbc::Query SQLQuery2;
-    odbc::Query SQLQuery3;
-    odbc::DataSource DataSource1;
-    odbc::DataSource DataSource2;
-    odbc::DataSource DataSource3;
+    // ODBCConnection1, SQLTransaction1-3, SQLQuery1-3.
+    workflow::Database db;
 
     // State of a run, read by the handlers and the tests.
     const text::ChunkedTextList& EverList() const { return everList_; }
@@ -93,11 +84,8 @@ class TForm1 : public QWidget {
 
     std::filesystem::path outputFile(std::string_view name) const;
 
-    // Database steps.
-    // The probe; returns the cause of a failure.
-    std::string DBexists();
-    void BindQuery(int slot, const std::string& statement);
-    void CloseDatabase();
+    // Closes the queries and the connection; the window's own name for it.
+    void CloseDatabase() { db.CloseDatabase(); }
 
     // Click handlers, each run through runHandler().
     void ButtonQuitClick();
@@ -117,11 +105,12 @@ class TForm1 : public QWidget {
   private:
     void createControls();
     void FormShow();
+    // Empties both lists and says so ("leer": empty).
     void A5000leer();
+    // The check run itself ("Datenlauf": data run).
     void Datenlauf();
     // The steps of a check run.
     void showRunStart();
-    void openSources();
     void clearResultGrid();
     void endOnEmptyTable();
     check::CheckResult readViews();
@@ -129,36 +118,26 @@ class TForm1 : public QWidget {
     void listMissing(const std::vector<std::uint32_t>& missing);
     void finishRun();
     void abandonRun(const std::string& cause);
+    // Writes the normal result files of a completed check and closes the
+    // database: despite its name ("early out") the run's regular last step.
     void VorzeitigesAus();
-    void SaveStringGridToFile(const std::filesystem::path& file);
 
     void LockButtons();
     void showWait(bool visible);
-    void message(const QString& text);
+    void message(const std::string& text);
     void QuitProgram() { quitRequested_ = true; }
     // Runs a handler; what it does not catch is shown in a message box, and
     // a quit request takes effect once it has returned.
     void runHandler(void (TForm1::*handler)());
 
-    odbc::Transaction& transaction(int slot);
-    odbc::Query& query(int slot);
-    odbc::DataSource& dataSource(int slot);
-
-    // The steps of "Target"; a failure comes back as its cause.
+    // The steps of "Target" and "ETTIFN".
     void showTargetData();
-    std::optional<std::string> prepareTargetTable();
-    std::optional<std::string> runOnQuery3(const char* statement);
-    void copyListedInstallations(int listed);
-    void openTargetRows();
-    void saveTargetTable();
-    void showDetailView(QDialog* viewer);
-    // The steps of "ETTIFN".
     void showRawData();
-    std::optional<std::string> openRawRows();
+    void showDetailView(const ShowViewer& viewer);
 
     Form1Setup setup_;
-    QDialog* form2_ = nullptr;
-    QDialog* form3_ = nullptr;
+    ShowViewer form2_;
+    ShowViewer form3_;
     ResultGridModel* gridModel_ = nullptr;
 
     text::ChunkedTextList everList_;

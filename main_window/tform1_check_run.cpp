@@ -11,6 +11,8 @@
 #include "result_grid_model.h"
 #include "text/date_time_text.h"
 #include "tform1.h"
+#include "workflow/check_steps.h"
+#include "workflow/messages.h"
 
 namespace {
 
@@ -51,16 +53,13 @@ void TForm1::ButtonCheckClick() {
 
 void TForm1::Datenlauf() {
     showRunStart();
-    openSources();
-    const std::size_t everRecords = SQLQuery1.recordCount();
-    const std::size_t ettifnRecords = SQLQuery2.recordCount();
+    const workflow::SourceCounts counts = workflow::openSourcesForCheck(db);
     clearResultGrid();
-    if (everRecords < 1 || ettifnRecords < 1) {
+    if (counts.anyEmpty()) {
         endOnEmptyTable();
         return;
     }
     check::CheckResult result = readViews();
-    CloseDatabase();
     keepLists(result);
     listMissing(result.missing);
     finishRun();
@@ -79,14 +78,6 @@ void TForm1::showRunStart() {
     QCoreApplication::processEvents();
 }
 
-void TForm1::openSources() {
-    // A source closed by an earlier run is opened again (reconnecting), so a
-    // second check reads the views afresh. A view that cannot be opened
-    // fails the run with the driver's words.
-    SQLQuery1.open();
-    SQLQuery2.open();
-}
-
 void TForm1::clearResultGrid() {
     grid_.beginRun();
     gridModel_->publishAll();
@@ -96,7 +87,7 @@ void TForm1::clearResultGrid() {
 void TForm1::endOnEmptyTable() {
     LockButtons();
     CloseDatabase();
-    message(QStringLiteral("One data table is empty!"));
+    message(std::string(workflow::messages::kTableEmpty));
     QuitProgram();
 }
 
@@ -113,9 +104,7 @@ check::CheckResult TForm1::readViews() {
             }
         });
     };
-    check::requireKeyColumn(SQLQuery2);
-    check::requireKeyColumn(SQLQuery1);
-    check::CheckResult result = check::readAndCompare(ODBCConnection1.fileDsn(), progress);
+    check::CheckResult result = workflow::readViews(db, progress);
     ui::repaintAtOnce(StringGrid1);
     return result;
 }
@@ -139,10 +128,7 @@ void TForm1::listMissing(const std::vector<std::uint32_t>& missing) {
         gridModel_->publish();
         ui::repaintAtOnce(StringGrid1);
     };
-    for (const std::uint32_t position : missing) {
-        grid_.appendListed(everList_[position]);
-        pump.maybePump(catchUp);
-    }
+    workflow::listMissing(grid_, everList_, missing, [&] { pump.maybePump(catchUp); });
     catchUp();
 }
 
@@ -152,7 +138,7 @@ void TForm1::finishRun() {
     LabelStop->adjustSize();
     ui::repaintAtOnce(LabelStop);
 
-    message(QStringLiteral("Data successfully analized!"));
+    message(std::string(workflow::messages::kAnalyzed));
     VorzeitigesAus();
 
     ui::setEnabledAtOnce(ButtonQuit, true);
@@ -170,5 +156,5 @@ void TForm1::abandonRun(const std::string& cause) {
     // The operator can check again or quit: nothing of the run stays open.
     CloseDatabase();
     showWait(false);
-    message(QString::fromStdString(cause));
+    message(cause);
 }

@@ -53,7 +53,7 @@ class CheckRunTest : public QObject {
         QVERIFY(isDateTimeText(f.LabelStart->text().toStdString()));
         QVERIFY(isDateTimeText(f.LabelStop->text().toStdString()));
         QCOMPARE(enabledButtons(f), QString("Quit Check Down Target ETTIFN"));
-        QVERIFY(!f.ODBCConnection1.connected());
+        QVERIFY(!f.db.ODBCConnection1.connected());
 
         // What the operator sees in the grid.
         const QAbstractItemModel* shown = f.StringGrid1->model();
@@ -99,7 +99,7 @@ class CheckRunTest : public QObject {
         s.p.form1.ButtonCheck->click();
         QCOMPARE(s.script.texts().back(), std::string("One data table is empty!"));
         QCOMPARE(s.p.ended.count(), 1);
-        QVERIFY(!s.p.form1.ODBCConnection1.connected());
+        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
         QVERIFY(!std::filesystem::exists(s.file(check::kRunGridFile)));
         QVERIFY(!std::filesystem::exists(s.file(check::kStartStopFile)));
     }
@@ -145,7 +145,7 @@ class CheckRunTest : public QObject {
         QCOMPARE(t[3], "The file " + folderText(gone) + "startstopanl.txt could not be written!");
         QCOMPARE(t[4], "The file " + folderText(gone) + "diff_anlagen1.txt could not be written!");
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
-        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(!p.form1.db.ODBCConnection1.connected());
 
         // "Down" into the missing folder fails and the program goes on.
         script.ok();
@@ -165,7 +165,7 @@ class CheckRunTest : public QObject {
                      s.script.texts().back().c_str());
             QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check"));
             QVERIFY(!s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
-            QVERIFY(!s.p.form1.ODBCConnection1.connected());
+            QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
             QCOMPARE(s.p.ended.count(), 0);
         };
         s.script.ok();
@@ -198,7 +198,7 @@ class CheckRunTest : public QObject {
         QCOMPARE(readBytes(s.file(check::kDownloadGridFile)),
                  "5001\r\n2\r\nNR,ANLAGE\r\n1,9\r\n" + commaLines(4999));
         QCOMPARE(s.p.ended.count(), 1);
-        QVERIFY(!s.p.form1.ODBCConnection1.connected());
+        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
     }
 
     // Before any check there is no list to download, also after the quit

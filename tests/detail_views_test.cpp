@@ -98,7 +98,7 @@ class DetailViewsTest : public QObject {
 
         // Committed, and visible from a fresh connection, in insertion order.
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
-        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
 
         // A second run replaces the table.
@@ -135,7 +135,7 @@ class DetailViewsTest : public QObject {
         QCOMPARE(tableRows(c.db, "SELECT name FROM sqlite_master WHERE name = 'DIFF_ANLAGEN'"),
                  std::vector<std::string>{});
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
     }
 
     void nothingListedRunsNoStatementAndShowsNoViewer() {
@@ -185,7 +185,7 @@ class DetailViewsTest : public QObject {
         const Said said(c.script.texts().back());
         QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be saved!"));
         QVERIFY2(said.cause.find("locked") != std::string::npos, said.cause.c_str());
-        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
 
         reader.connection.close();
@@ -234,7 +234,7 @@ class DetailViewsTest : public QObject {
         QVERIFY(file.find("2;;q;;;\r\n") != std::string::npos);
         QCOMPARE(std::count(file.begin(), file.end(), '\n'), 4L);
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!c.p.form1.ODBCConnection1.connected());
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
     }
 
     // The raw query fails: the operator is told why instead of being shown
@@ -271,7 +271,7 @@ class DetailViewsTest : public QObject {
             QCOMPARE(said.message, std::string("The ETTIFN Raw Data could not be shown!"));
             QVERIFY2(said.cause.find(k.cause) != std::string::npos, said.cause.c_str());
             QVERIFY(!c.p.form3.isVisible());
-            QVERIFY(!c.p.form1.ODBCConnection1.connected());
+            QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
             QVERIFY(!c.p.form1.LabelWait->isVisible());
             QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
         }

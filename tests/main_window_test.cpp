@@ -41,10 +41,10 @@ class MainWindowTest : public QObject {
         QVERIFY(p.form1.DbAccessOk());
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
         // Nothing stays open while the program waits for the operator.
-        QVERIFY(!p.form1.SQLQuery1.isOpen() && !p.form1.SQLQuery2.isOpen());
-        QVERIFY(!p.form1.SQLQuery3.isOpen());
-        QVERIFY(!p.form1.ODBCConnection1.connected());
-        QVERIFY(!p.form1.SQLTransaction1.active() && !p.form1.SQLTransaction2.active());
+        QVERIFY(!p.form1.db.SQLQuery1.isOpen() && !p.form1.db.SQLQuery2.isOpen());
+        QVERIFY(!p.form1.db.SQLQuery3.isOpen());
+        QVERIFY(!p.form1.db.ODBCConnection1.connected());
+        QVERIFY(!p.form1.db.SQLTransaction1.active() && !p.form1.db.SQLTransaction2.active());
         QVERIFY(!p.form1.LabelWait->isVisible());
         QVERIFY(p.form1.LabelStart->text().isEmpty() && p.form1.LabelVS1->text().isEmpty());
         QCOMPARE(p.form1.Grid().cell(0, 0), std::string("NR"));
@@ -84,7 +84,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!said.cause.empty());
         QCOMPARE(script.texts()[1], std::string(kInitialized));
         QVERIFY(!p.form1.DbAccessOk());
-        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(!p.form1.db.ODBCConnection1.connected());
         QCOMPARE(p.ended.count(), 1);
         QVERIFY(!std::filesystem::exists(db.database()) == removeDatabase);
     }
@@ -111,8 +111,8 @@ class MainWindowTest : public QObject {
         script.ok().ok();
         p.form1.show();
         QCOMPARE(script.texts().front(), successText(out.path()));
-        QVERIFY(!p.form1.SQLQuery2.isOpen());
-        QCOMPARE(p.form1.SQLQuery2.recordCount(), std::size_t{0});
+        QVERIFY(!p.form1.db.SQLQuery2.isOpen());
+        QCOMPARE(p.form1.db.SQLQuery2.recordCount(), std::size_t{0});
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
     }
 
@@ -140,8 +140,8 @@ class MainWindowTest : public QObject {
         script.yes();
         p.form1.ButtonQuit->click();
         QCOMPARE(p.ended.count(), 1);
-        QVERIFY(!p.form1.SQLQuery1.isOpen() && !p.form1.SQLQuery2.isOpen());
-        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(!p.form1.db.SQLQuery1.isOpen() && !p.form1.db.SQLQuery2.isOpen());
+        QVERIFY(!p.form1.db.ODBCConnection1.connected());
         QVERIFY(script.unexpected().empty());
     }
 
@@ -182,23 +182,24 @@ class MainWindowTest : public QObject {
         script.ok().ok();
         p.form1.show();
         p.form1.CloseDatabase();
-        QVERIFY(!p.form1.ODBCConnection1.connected());
-        QVERIFY(!p.form1.SQLTransaction1.active());
+        QVERIFY(!p.form1.db.ODBCConnection1.connected());
+        QVERIFY(!p.form1.db.SQLTransaction1.active());
 
         // Work through a bound query is committed by the next CloseDatabase.
         bool failed = false;
         try {
-            p.form1.BindQuery(3, "INSERT INTO W VALUES (7)");
+            p.form1.db.BindQuery(p.form1.db.SQLQuery3, p.form1.db.SQLTransaction3,
+                                 "INSERT INTO W VALUES (7)");
         } catch (const odbc::Error&) {
             failed = true;  // no result set to show, but the insert ran
         }
         QVERIFY(failed);
-        QVERIFY(p.form1.ODBCConnection1.connected());
-        QCOMPARE(p.form1.ODBCConnection1.fileDsn(), db.dsnPath());
+        QVERIFY(p.form1.db.ODBCConnection1.connected());
+        QCOMPARE(p.form1.db.ODBCConnection1.fileDsn(), db.dsnPath());
         p.form1.CloseDatabase();
 
-        p.form1.BindQuery(3, "SELECT * FROM W");
-        QCOMPARE(p.form1.SQLQuery3.fieldText("A"), std::string_view("7"));
+        p.form1.db.BindQuery(p.form1.db.SQLQuery3, p.form1.db.SQLTransaction3, "SELECT * FROM W");
+        QCOMPARE(p.form1.db.SQLQuery3.fieldText("A"), std::string_view("7"));
         p.form1.CloseDatabase();
     }
 };

@@ -137,7 +137,7 @@ class PostgresTest : public QObject {
         QCOMPARE(said.message, std::string("Database Access was not successful!"));
         QVERIFY(!said.cause.empty());
         QCOMPARE(p.ended.count(), 1);
-        QVERIFY(!p.form1.ODBCConnection1.connected());
+        QVERIFY(!p.form1.db.ODBCConnection1.connected());
     }
 
     void ettifnShowsAndExportsTypedValuesExactly() {
@@ -171,7 +171,7 @@ class PostgresTest : public QObject {
         QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be prepared!"));
         QVERIFY2(said.cause.find("counter") != std::string::npos, said.cause.c_str());
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!s.p.form1.ODBCConnection1.connected());
+        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
         // Nothing changed in the database.
         OpenedQuery tables(s.db.dsnPath(),
                            "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");

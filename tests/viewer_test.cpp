@@ -10,7 +10,6 @@
 #include "gui_fixture.h"
 #include "modal_script.h"
 #include "odbc/connection.h"
-#include "odbc/data_source.h"
 #include "odbc/query.h"
 #include "text/date_time_text.h"
 #include "text_widths.h"
@@ -24,12 +23,12 @@ namespace {
 struct Shown {
     Shown(const std::string& sql, const std::string& select, ViewerSettings settings,
           const std::filesystem::path& output)
-        : db(sql), viewer(std::move(settings), source, folderText(output)) {
+        : db(sql), viewer(std::move(settings), folderText(output)) {
         connection.setFileDsn(db.dsnPath());
         query.setDatabase(&connection);
-        source.setDataSet(&query);
         query.setSql(select);
         query.open();
+        viewer.handOver(&query);
     }
     void show() {
         viewer.show();
@@ -39,7 +38,6 @@ struct Shown {
     FixtureDatabase db;
     odbc::Connection connection;
     odbc::Query query;
-    odbc::DataSource source;
     TViewer viewer;
 };
 
@@ -55,9 +53,8 @@ class ViewerTest : public QObject {
   private slots:
     void layoutOfBothWindows() {
         TempDir out;
-        odbc::DataSource none;
-        TViewer form2(form2Settings(), none, folderText(out.path()));
-        TViewer form3(form3Settings(), none, folderText(out.path()));
+        TViewer form2(form2Settings(), folderText(out.path()));
+        TViewer form3(form3Settings(), folderText(out.path()));
         QCOMPARE(form2.windowTitle(), QString("Show Target Data"));
         QCOMPARE(form3.windowTitle(), QString("Show RAW Ettifn without BELNR"));
         QCOMPARE(form2.size(), QSize(956, 446));
@@ -151,7 +148,7 @@ class ViewerTest : public QObject {
             }
             texts.push_back(i % 3 == 0 ? std::to_string(4'000'000'000ULL + random()) : t);
         }
-        QFont bold = TViewer(form2Settings(), odbc::DataSource(), "").DBGrid1->font();
+        QFont bold = TViewer(form2Settings(), "").DBGrid1->font();
         const QFont grid = bold;
         bold.setBold(true);
         bold.setPixelSize(15);

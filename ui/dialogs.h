@@ -15,11 +15,4 @@ void showMessage(QWidget* parent, const QString& text);
 // True only for Yes; No, or closing the box any other way, counts as No.
 bool confirm(QWidget* parent, const QString& caption, const QString& text);
 
-// What every download says: where to look, or that it failed.
-inline QString downloadSucceeded(const QString& where) {
-    return QStringLiteral("Data-Download successful. Have a look to ") + where +
-           QStringLiteral("  .");
-}
-inline const QString kDownloadFailed = QStringLiteral("Data-Download not successful.");
-
 }  // namespace ui

@@ -1,14 +1,11 @@
 #include "query_table_model.h"
 
-#include "odbc/data_source.h"
 #include "odbc/query.h"
 
-QueryTableModel::QueryTableModel(const odbc::DataSource& source, QObject* parent)
-    : QAbstractTableModel(parent), source_(source) {}
+QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void QueryTableModel::attach() {
+void QueryTableModel::attach(odbc::Query* q) {
     beginResetModel();
-    odbc::Query* q = source_.dataSet();
     query_ = q && q->isOpen() ? q : nullptr;
     shownRows_ = query_ ? static_cast<int>(query_->recordCount()) : 0;
     currentRow_ = query_ ? static_cast<int>(query_->currentRow()) : -1;

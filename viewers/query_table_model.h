@@ -1,23 +1,22 @@
 #pragma once
-// The rows of the query a data source is fed from, for a read-only grid:
+// The rows of a query, for a read-only grid:
 // one column per field, titled with the field's name, rows fetched from the
 // query as the view scrolls down. A row indicator marks the current row.
 
 #include <QAbstractTableModel>
 
 namespace odbc {
-class DataSource;
 class Query;
-}  // namespace odbc
+}
 
 class QueryTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    explicit QueryTableModel(const odbc::DataSource& source, QObject* parent = nullptr);
+    explicit QueryTableModel(QObject* parent = nullptr);
 
-    // Shows what the data source's query holds now, or nothing when it is
+    // Shows what `query` holds now, or nothing when there is none or it is
     // closed. The model never reads a query it has let go of.
-    void attach();
+    void attach(odbc::Query* query);
     void detach();
     odbc::Query* query() const { return query_; }
 
@@ -32,7 +31,6 @@ class QueryTableModel : public QAbstractTableModel {
     void fetchMore(const QModelIndex& parent) override;
 
   private:
-    const odbc::DataSource& source_;
     odbc::Query* query_ = nullptr;
     int shownRows_ = 0;
     int currentRow_ = -1;

@@ -13,17 +13,16 @@
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
-#include "guarded.h"
-#include "odbc/data_source.h"
 #include "odbc/query.h"
 #include "query_table_model.h"
 #include "repaint.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
 #include "text_widths.h"
+#include "workflow/guarded.h"
+#include "workflow/messages.h"
 
-TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
-                 std::string outputFolder, QWidget* parent)
+TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent)
     : QDialog(parent), settings_(std::move(settings)), outputFolder_(std::move(outputFolder)) {
     setWindowTitle(settings_.caption);
     ui::useDesignFont(this);
@@ -41,7 +40,7 @@ TViewer::TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3,
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setGeometry(8, 8, 940, 392);
-    model_ = new QueryTableModel(dataSource3, this);
+    model_ = new QueryTableModel(this);
     DBGrid1->setModel(model_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,6 +98,12 @@ void TViewer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void TViewer::showRows(odbc::Query& DataSource3) {
+    handOver(&DataSource3);
+    exec();
+    handOver(nullptr);
+}
+
 void TViewer::done(int result) {
     // The caller closes the query after the showing; let go of it first.
     model_->detach();
@@ -106,11 +111,11 @@ void TViewer::done(int result) {
 }
 
 void TViewer::FormShow() {
-    model_->attach();
+    model_->attach(dataSource3_);
     ButtonClose->setEnabled(true);
     ButtonExc1->setEnabled(false);
     LabelWait->setVisible(false);
-    ui::guarded([this] { FitGrid(DBGrid1); });
+    workflow::guarded([this] { FitGrid(DBGrid1); });
     if (model_->query() && model_->query()->recordCount() >= 1) {
         ui::setEnabledAtOnce(ButtonExc1, true);
     }
@@ -140,7 +145,7 @@ void TViewer::FitGrid(QTableView* grid) {
         }
     }
     data->setCurrentRow(bookmark);
-    model->attach();
+    model->attach(data);
     for (std::size_t c = 0; c < columns; ++c) {
         grid->setColumnWidth(static_cast<int>(c), widths[c] + 20);
     }
@@ -186,13 +191,14 @@ void TViewer::ButtonExc1Click() {
             data->next();
         }
         model_->setCurrentRow(static_cast<int>(r) - 1);
-        written = ui::guarded([&] { text::writeLines(exportFile(), lines); });
+        written = workflow::guarded([&] { text::writeLines(exportFile(), lines); });
     }
     lines.clear();
 
     ui::setVisibleAtOnce(LabelWait, false);
-    message(written ? ui::downloadSucceeded(QString::fromStdString(text::pathToUtf8(exportFile())))
-                    : ui::kDownloadFailed);
+    message(QString::fromStdString(
+        written ? workflow::messages::downloadSucceeded(text::pathToUtf8(exportFile()))
+                : std::string(workflow::messages::kDownloadFailed)));
     ui::setEnabledAtOnce(ButtonClose, true);
 }
 

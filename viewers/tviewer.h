@@ -1,8 +1,9 @@
 #pragma once
-// The data viewer: one design built twice. It shows whatever the main
-// window's third query holds, fits its columns to the contents each time it
-// opens, and exports the rows to a ";"-separated text file. TForm2 and TForm3
-// differ only in the settings below.
+// The data viewer: one design built twice. It shows the rows of the query
+// handed over to it when it is shown (the main window's SQLQuery3), fits its
+// columns to the contents each time it opens, and exports the rows to a
+// ";"-separated text file. Form2 ("Target") and Form3 ("ETTIFN") differ only
+// in the settings below.
 
 #include <QDialog>
 #include <QPoint>
@@ -19,7 +20,7 @@ class QTableView;
 class QueryTableModel;
 
 namespace odbc {
-class DataSource;
+class Query;
 }
 
 struct ViewerSettings {
@@ -38,8 +39,13 @@ class TViewer : public QDialog {
     Q_OBJECT
   public:
     // `outputFolder` ends with its separator.
-    TViewer(ViewerSettings settings, const odbc::DataSource& dataSource3, std::string outputFolder,
-            QWidget* parent = nullptr);
+    TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent = nullptr);
+
+    // Shows the window modally over the rows of `DataSource3`, which stays
+    // open and unchanged in its place until the window closes.
+    void showRows(odbc::Query& DataSource3);
+    // The query the window shows from its next showing on (none: nullptr).
+    void handOver(odbc::Query* DataSource3) { dataSource3_ = DataSource3; }
 
     QPushButton* ButtonClose;
     QPushButton* ButtonExc1;
@@ -47,8 +53,8 @@ class TViewer : public QDialog {
     QLabel* LabelWait;
     QFrame* Panel1;
 
-    // Sets every column to its widest display text + 20 pixels. Throws when a
-    // column's field cannot be found.
+    // Sets every column to its widest display text, over every row of the
+    // query, + 20 pixels.
     void FitGrid(QTableView* grid);
 
     std::filesystem::path exportFile() const;
@@ -67,6 +73,7 @@ class TViewer : public QDialog {
     ViewerSettings settings_;
     std::string outputFolder_;
     QueryTableModel* model_;
+    odbc::Query* dataSource3_ = nullptr;  // while the window is shown
 };
 
 // "Show Target Data" and "Show RAW Ettifn without BELNR".

@@ -50,10 +50,11 @@ struct Program {
     // `dsnFolder` holds Quorvast.dsn (or not); `output` is the output folder.
     Program(const std::filesystem::path& dsnFolder, const std::filesystem::path& output)
         : form1({folderText(dsnFolder), folderText(output)}),
-          form2(form2Settings(), form1.DataSource3, folderText(output), &form1),
-          form3(form3Settings(), form1.DataSource3, folderText(output), &form1),
+          form2(form2Settings(), folderText(output), &form1),
+          form3(form3Settings(), folderText(output), &form1),
           ended(&form1, &TForm1::programEndRequested) {
-        form1.setViewers(&form2, &form3);
+        form1.setViewers([this](odbc::Query& rows) { form2.showRows(rows); },
+                         [this](odbc::Query& rows) { form3.showRows(rows); });
     }
 
     TForm1 form1;

@@ -1,5 +1,5 @@
 #pragma once
-// The one place where the windows drop failures on purpose: a guarded block
+// The one place where the program drops failures on purpose: a guarded block
 // runs its steps until the first one fails, the failure is dropped without a
 // message, and the caller goes on after the block.
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace ui {
+namespace workflow {
 
 // Runs a guarded block for a caller that names the cause of a failure: the
 // failure's text, or nothing when the block ran through.
@@ -30,4 +30,4 @@ bool guarded(Block&& block) noexcept {
     return !failureOf(std::forward<Block>(block));
 }
 
-}  // namespace ui
+}  // namespace workflow

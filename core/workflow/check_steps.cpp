@@ -1,0 +1,60 @@
+#include "workflow/check_steps.h"
+
+#include "check/key_reader.h"
+#include "check/result_files.h"
+#include "text/text_file.h"
+#include "workflow/database.h"
+#include "workflow/guarded.h"
+
+namespace workflow {
+
+std::filesystem::path outputFile(const std::string& folder, std::string_view name) {
+    return text::pathFromUtf8(folder + std::string(name));
+}
+
+SourceCounts openSourcesForCheck(Database& db) {
+    db.openSources();
+    return {db.SQLQuery1.recordCount(), db.SQLQuery2.recordCount()};
+}
+
+check::CheckResult readViews(Database& db, const check::RunProgress& progress) {
+    check::requireKeyColumn(db.SQLQuery2);
+    check::requireKeyColumn(db.SQLQuery1);
+    check::CheckResult result = check::readAndCompare(db.ODBCConnection1.fileDsn(), progress);
+    db.CloseDatabase();
+    return result;
+}
+
+void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
+                 const std::vector<std::uint32_t>& missing,
+                 const std::function<void()>& afterEach) {
+    for (const std::uint32_t position : missing) {
+        grid.appendListed(ever[position]);
+        if (afterEach) {
+            afterEach();
+        }
+    }
+}
+
+std::vector<std::filesystem::path> writeRunFiles(const check::ResultGrid& grid,
+                                                 std::string_view startStamp,
+                                                 std::string_view stopStamp,
+                                                 const std::string& folder) {
+    // Each file is attempted whatever became of the other.
+    std::vector<std::filesystem::path> failed;
+    const std::filesystem::path startStop = outputFile(folder, check::kStartStopFile);
+    if (!guarded([&] { check::saveStartStop(startStamp, stopStamp, startStop); })) {
+        failed.push_back(startStop);
+    }
+    const std::filesystem::path gridFile = outputFile(folder, check::kRunGridFile);
+    if (!guarded([&] { check::saveGrid(grid, gridFile); })) {
+        failed.push_back(gridFile);
+    }
+    return failed;
+}
+
+bool download(const check::ResultGrid& grid, const std::string& folder) {
+    return guarded([&] { check::saveGrid(grid, outputFile(folder, check::kDownloadGridFile)); });
+}
+
+}  // namespace workflow

@@ -1,0 +1,55 @@
+#pragma once
+// The steps of "Check" and "Down" that need no window: the main window and
+// the unattended check run the same steps, so both leave the same files.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/check_run.h"
+#include "check/result_grid.h"
+
+namespace workflow {
+
+class Database;
+
+// A file of the fixed output folder (`folder` ends with its separator).
+std::filesystem::path outputFile(const std::string& folder, std::string_view name);
+
+struct SourceCounts {
+    std::size_t ever = 0;
+    std::size_t ettifn = 0;
+    // A view without rows ends the program: there is nothing to check.
+    bool anyEmpty() const { return ever < 1 || ettifn < 1; }
+};
+
+// Opens both sources anew and counts the rows of their first packets.
+// Throws odbc::Error with the driver's words when a view cannot be opened.
+SourceCounts openSourcesForCheck(Database& db);
+
+// Reads both views (each must have ANLAGE1) through a connection of its
+// own and compares them; closes the database afterwards.
+check::CheckResult readViews(Database& db, const check::RunProgress& progress);
+
+// Lists every missing installation (`missing`: positions in `ever`) in the
+// grid, in EVER order; `afterEach` lets a window show the rows as they come.
+void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
+                 const std::vector<std::uint32_t>& missing,
+                 const std::function<void()>& afterEach = {});
+
+// The files of a completed check (the start/stop line and the grid);
+// returns those that could not be written. A failed write leaves the last
+// good file in place.
+std::vector<std::filesystem::path> writeRunFiles(const check::ResultGrid& grid,
+                                                 std::string_view startStamp,
+                                                 std::string_view stopStamp,
+                                                 const std::string& folder);
+
+// "Down": the grid to diff_anlagen.txt; false when it could not be written.
+bool download(const check::ResultGrid& grid, const std::string& folder);
+
+}  // namespace workflow

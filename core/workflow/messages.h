@@ -1,0 +1,32 @@
+#pragma once
+// The program's own words, shown in boxes by the windows and written to
+// standard error by the unattended check. A cause (the driver's words)
+// follows a message on the next line.
+
+#include <string>
+#include <string_view>
+
+namespace workflow::messages {
+
+inline constexpr std::string_view kAccessFailed = "Database Access was not successful!";
+inline std::string accessSucceeded(std::string_view outputFolder) {
+    return "Database Access was successful! After OK, please, wait a moment, the program will "
+           "show a reaction. Have a look to " +
+           std::string(outputFolder) + " after processing...";
+}
+inline constexpr std::string_view kInitialized = "Data were initialized!";
+inline constexpr std::string_view kTableEmpty = "One data table is empty!";
+inline constexpr std::string_view kAnalyzed = "Data successfully analized!";
+inline std::string fileNotWritten(std::string_view path) {
+    return "The file " + std::string(path) + " could not be written!";
+}
+inline std::string downloadSucceeded(std::string_view where) {
+    return "Data-Download successful. Have a look to " + std::string(where) + "  .";
+}
+inline constexpr std::string_view kDownloadFailed = "Data-Download not successful.";
+
+inline std::string withCause(std::string_view message, std::string_view cause) {
+    return std::string(message) + "\n" + std::string(cause);
+}
+
+}  // namespace workflow::messages

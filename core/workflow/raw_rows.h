@@ -1,0 +1,16 @@
+#pragma once
+// "ETTIFN": the Ettifn rows without a document number (BELNR is null),
+// joined with Ever, on SQLQuery3.
+
+#include <optional>
+#include <string>
+
+namespace workflow {
+
+class Database;
+
+// Opens SQLQuery3 on the raw rows; returns the cause when they cannot be
+// read (another program's lock, an Ettifn without BELNR).
+std::optional<std::string> openRawRows(Database& db);
+
+}  // namespace workflow

@@ -1,0 +1,80 @@
+#include "workflow/scratch_table.h"
+
+#include "check/result_grid.h"
+#include "odbc/error.h"
+#include "odbc/statement.h"
+#include "workflow/database.h"
+#include "workflow/guarded.h"
+
+namespace workflow {
+namespace {
+
+constexpr const char* kDropTarget = "DROP TABLE DIFF_ANLAGEN";
+constexpr const char* kCreateTarget = "CREATE TABLE DIFF_ANLAGEN (ID COUNTER, ANLAGE1 INT)";
+constexpr const char* kEmptyTarget = "DELETE FROM DIFF_ANLAGEN";
+constexpr const char* kInsertTarget = "INSERT INTO DIFF_ANLAGEN (ANLAGE1) VALUES (?)";
+constexpr const char* kSelectTarget =
+    "SELECT DIFF_ANLAGEN.ANLAGE1, EVERALL.*, * FROM DIFF_ANLAGEN LEFT JOIN EVERALL ON "
+    "DIFF_ANLAGEN.ANLAGE1 = EVERALL.ANLAGE1 ";
+
+}  // namespace
+
+std::optional<std::string> ScratchTable::prepare() {
+    // There may be no table yet.
+    guarded([this] { db_.BindQuery(db_.SQLQuery3, db_.SQLTransaction3, kDropTarget); });
+    db_.SQLQuery3.close();
+    const auto createFailed = run(kCreateTarget);
+    if (!createFailed) {
+        return std::nullopt;
+    }
+    // The old table is still there: its rows must not mix with this run's.
+    const auto emptyFailed = run(kEmptyTarget);
+    if (!emptyFailed) {
+        return std::nullopt;
+    }
+    return *createFailed + "\n" + *emptyFailed;
+}
+
+std::optional<std::string> ScratchTable::run(const char* statement) {
+    db_.SQLQuery3.setSql(statement);
+    return failureOf([this] {
+        try {
+            db_.SQLQuery3.open();
+        } catch (const odbc::NoResultSet&) {
+            // The statement ran; it has no rows to show.
+        }
+    });
+}
+
+void ScratchTable::copy(const check::ResultGrid& grid) {
+    guarded([&] {
+        db_.SQLTransaction3.start();  // every insert belongs to the one transaction
+        odbc::PreparedStatement insert;
+        insert.prepare(db_.ODBCConnection1, kInsertTarget);
+        std::string previous;
+        for (int row = 1; row <= grid.diffCount(); ++row) {
+            std::string current = grid.cell(row, 1);
+            if (current == previous) {
+                continue;  // a repeat of the row above
+            }
+            guarded([&] { insert.execute(current); });
+            previous = std::move(current);
+        }
+    });
+}
+
+void ScratchTable::openRows() {
+    db_.SQLQuery3.setSql(kSelectTarget);
+    // A second attempt where the first one failed.
+    if (!guarded([this] { db_.SQLQuery3.open(); })) {
+        guarded([this] { db_.SQLQuery3.open(); });
+    }
+}
+
+std::optional<std::string> ScratchTable::save() {
+    // Committed before the connection closes, so that a commit that fails
+    // (a lock another program holds) is told and rolled back.
+    return failureOf([this] { db_.SQLTransaction3.end(); });
+}
+
+}  // namespace workflow

@@ -1,0 +1,44 @@
+#pragma once
+// "Target": the listed installations copied into the scratch table
+// DIFF_ANLAGEN of the operator's database, and its rows joined with EVERALL
+// on SQLQuery3. All of it is one transaction (SQLTransaction3), committed
+// by save() or rolled back when the database closes without it.
+
+#include <optional>
+#include <string>
+
+namespace check {
+class ResultGrid;
+}
+
+namespace workflow {
+
+class Database;
+
+class ScratchTable {
+  public:
+    explicit ScratchTable(Database& db) : db_(db) {}
+
+    // Drops and creates DIFF_ANLAGEN; where the old table cannot be dropped
+    // it is emptied instead, so that no earlier rows mix with these. Returns
+    // the causes when neither worked.
+    std::optional<std::string> prepare();
+
+    // Inserts grid rows 1 to diffCount(), each installation once where it
+    // repeats the row above. An installation the table does not take (not
+    // a number) is left out.
+    void copy(const check::ResultGrid& grid);
+
+    // Opens SQLQuery3 on the listed installations joined with EVERALL.
+    void openRows();
+
+    // Commits; a commit that fails is rolled back and its cause returned.
+    std::optional<std::string> save();
+
+  private:
+    std::optional<std::string> run(const char* statement);
+
+    Database& db_;
+};
+
+}  // namespace workflow
