@@ -1,5 +1,6 @@
 // The program: the application object, then Form1, Form2 and Form3, then the
 // event loop, which shows Form1 and runs until a handler asks for the end.
+// With --check (or --help, --version) it runs without windows instead.
 
 #include <QApplication>
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "command_line.h"
+#include "output_folder.h"
 #include "tform1.h"
 #include "tviewer.h"
 
@@ -17,17 +20,12 @@ std::string executableDirectory() {
            QDir::separator().toLatin1();
 }
 
-std::string outputFolder() {
-#ifdef _WIN32
-    return "c:\\temp\\";
-#else
-    return "/tmp/";
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (wantsCommandLine(argc, argv)) {
+        return runCommandLine(argc, argv);
+    }
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     // Only the program's own end request ends it, not a closed window.

@@ -1,0 +1,151 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#include "output_folder.h"
+#include "workflow/unattended_check.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A windowed program on Windows has no console: the one it was started from
+// is attached, so that the summary and the messages appear there. A stream
+// that was redirected (to a file, a pipe) stays where it was sent.
+void attachToStartingConsole() {
+#ifdef _WIN32
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    if (!GetStdHandle(STD_OUTPUT_HANDLE)) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+    if (!GetStdHandle(STD_ERROR_HANDLE)) {
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
+}
+
+bool errorIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+// Standard error on a terminal: a progress line that is rewritten in place
+// and cleared before the next message.
+class ProgressLine : public std::streambuf {
+  public:
+    void show(check::RunProgress::View view, std::size_t rows) {
+        const char* name = view == check::RunProgress::View::Ever ? "EVER" : "ETTIFN";
+        std::fprintf(stderr, "\r\x1b[K%s: %zu rows read", name, rows);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void clear() {
+        if (shown_) {
+            std::fputs("\r\x1b[K", stderr);
+            shown_ = false;
+        }
+    }
+
+  protected:
+    int overflow(int c) override {
+        clear();
+        return c == traits_type::eof() ? 0 : std::fputc(c, stderr);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        clear();
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), stderr));
+    }
+
+  private:
+    bool shown_ = false;
+};
+
+}  // namespace
+
+bool wantsCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option :
+             {"--check", "--help", "-h", "-?", "--help-all", "--version", "-v", "--dsn"}) {
+            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--dsn=", 6) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int runCommandLine(int argc, char** argv) {
+    attachToStartingConsole();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvast"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVAST_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Checks the installations of EVERVAL against ETTIFNVAL. Without options it opens its "
+        "window; with --check it runs one check without a window and writes the result files.\n"
+        "Exit status of --check: 0 nothing listed, 1 installations listed, 2 the check could "
+        "not be done."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"), QStringLiteral("Run one check without a window, then end."));
+    const QCommandLineOption dsnOption(
+        QStringLiteral("dsn"),
+        QStringLiteral("The file DSN to connect by (default: Quorvast.dsn beside the program)."),
+        QStringLiteral("FILE"));
+    parser.addOption(checkOption);
+    parser.addOption(dsnOption);
+    // Not process(): its exit status for a wrong option would read as
+    // "installations listed".
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::cerr << parser.errorText().toStdString() << '\n';
+        return static_cast<int>(workflow::CheckStatus::NotDone);
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        parser.showHelp(0);
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parser.showVersion();
+    }
+    if (!parser.isSet(checkOption)) {
+        std::cerr << "--dsn goes with --check\n";
+        return static_cast<int>(workflow::CheckStatus::NotDone);
+    }
+
+    workflow::UnattendedCheck run;
+    run.fileDsn = parser.isSet(dsnOption)
+                      ? QDir::toNativeSeparators(parser.value(dsnOption)).toStdString()
+                      : QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                                 QStringLiteral("/Quorvast.dsn"))
+                            .toStdString();
+    run.outputFolder = outputFolder();
+    ProgressLine line;
+    std::ostream messages(&line);
+    if (errorIsTerminal()) {
+        run.progress = [&line](check::RunProgress::View view, std::size_t rows) {
+            line.show(view, rows);
+        };
+    }
+    const workflow::CheckStatus status = workflow::runUnattendedCheck(run, std::cout, messages);
+    line.clear();
+    std::cout.flush();
+    return static_cast<int>(status);
+}
