@@ -5,9 +5,13 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <sstream>
+
 #include "check/result_files.h"
 #include "gui_fixture.h"
 #include "modal_script.h"
+#include "workflow/messages.h"
+#include "workflow/unattended_check.h"
 
 using namespace testing_support;
 
@@ -35,20 +39,20 @@ class CheckRunTest : public QObject {
 
   private slots:
     void listsWhatEttifnLacksAndWritesTheFiles() {
-        Started s(keyTable("EVERVAL", {"4711", " 1 ", "a \"b\",c", "2", "4711"}) +
-                  keyTable("ETTIFNVAL", {"1", "2", "3"}));
+        Started s(keyTable("EVERVAL", {"4711", " 1 ", "a \"b\",c", "2", "4711", "Größe"}) +
+                  keyTable("ETTIFNVAL", {"1", "2", "3", "Grüße"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QVERIFY(s.script.unexpected().empty());
 
         const TForm1& f = s.p.form1;
-        QCOMPARE(f.DiffCount(), 3);
-        QCOMPARE(f.Grid().rowCount(), 5003);
+        QCOMPARE(f.DiffCount(), 4);
+        QCOMPARE(f.Grid().rowCount(), 5004);
         QCOMPARE(f.Grid().cell(1, 0), std::string("1"));
         QCOMPARE(f.Grid().cell(3, 1), std::string("4711"));
-        QCOMPARE(f.LabelVS1->text(), QString("V1:5"));
-        QCOMPARE(f.LabelVS2->text(), QString("V2:3"));
+        QCOMPARE(f.LabelVS1->text(), QString("V1:6"));
+        QCOMPARE(f.LabelVS2->text(), QString("V2:4"));
         QVERIFY(!f.LabelWait->isVisible());
         QVERIFY(isDateTimeText(f.LabelStart->text().toStdString()));
         QVERIFY(isDateTimeText(f.LabelStop->text().toStdString()));
@@ -57,7 +61,7 @@ class CheckRunTest : public QObject {
 
         // What the operator sees in the grid.
         const QAbstractItemModel* shown = f.StringGrid1->model();
-        QCOMPARE(shown->rowCount(), 5003);
+        QCOMPARE(shown->rowCount(), 5004);
         QCOMPARE(shown->columnCount(), 2);
         auto cell = [shown](int row, int column) {
             return shown->data(shown->index(row, column)).toString();
@@ -65,14 +69,37 @@ class CheckRunTest : public QObject {
         QCOMPARE(cell(0, 0) + "|" + cell(0, 1), QString("NR|ANLAGE"));
         QCOMPARE(cell(2, 0) + "|" + cell(2, 1), QString("2|a \"b\",c"));
         QCOMPARE(cell(3, 0) + "|" + cell(3, 1), QString("3|4711"));
-        QCOMPARE(cell(4, 0) + "|" + cell(4, 1), QString("|"));
+        QCOMPARE(cell(4, 0) + "|" + cell(4, 1), QString::fromUtf8("4|Größe"));
+        QCOMPARE(cell(5, 0) + "|" + cell(5, 1), QString("|"));
 
-        QCOMPARE(readBytes(s.file(check::kRunGridFile)),
-                 "5003\r\n2\r\nNR,ANLAGE\r\n1,4711\r\n2,\"a \"\"b\"\",c\"\r\n3,4711\r\n" +
-                     commaLines(4999));
+        const std::string grid =
+            "5004\r\n2\r\nNR,ANLAGE\r\n1,4711\r\n2,\"a \"\"b\"\",c\"\r\n3,4711\r\n4,Größe\r\n" +
+            commaLines(4999);
+        QCOMPARE(readBytes(s.file(check::kRunGridFile)), grid);
         const std::string startStop = readBytes(s.file(check::kStartStopFile));
         QCOMPARE(startStop, "Start: " + f.StartStamp() + "; Stop: " + f.StopStamp() + "\r\n");
         QVERIFY(isDateTimeText(f.StartStamp()) && isDateTimeText(f.StopStamp()));
+
+        // The unattended check on the same database writes the same grid
+        // file, says what the boxes said and sums up on one line.
+        TempDir unattended;
+        std::ostringstream summary;
+        std::ostringstream messages;
+        const auto status = workflow::runUnattendedCheck(
+            {s.db.dsnPath(), folderText(unattended.path()), {}}, summary, messages);
+        QCOMPARE(status, workflow::CheckStatus::Listed);
+        QCOMPARE(readBytes(unattended.path() / "diff_anlagen1.txt"), grid);
+        const std::string line = readBytes(unattended.path() / "startstopanl.txt");
+        QVERIFY2(line.size() == startStop.size() && line.starts_with("Start: ") &&
+                     isDateTimeText(line.substr(7, 19)) && line.substr(26, 8) == "; Stop: " &&
+                     isDateTimeText(line.substr(34, 19)) && line.ends_with("\r\n"),
+                 line.c_str());
+        QCOMPARE(summary.str(),
+                 "EVER 6, ETTIFN 4, listed 4; written: " + folderText(unattended.path()) +
+                     "startstopanl.txt " + folderText(unattended.path()) + "diff_anlagen1.txt\n");
+        QCOMPARE(messages.str(),
+                 workflow::messages::accessSucceeded(folderText(unattended.path())) +
+                     "\nData were initialized!\n" + kAnalyzed + "\n");
     }
 
     void nothingMissingWritesTheEmptyGrid() {

@@ -157,6 +157,27 @@ TEST(Comparison, ListsOfManyChunksAndARepeatedSet) {
     EXPECT_EQ(r.ettifnCount, 200000u);
 }
 
+// Keys whose hashes are all equal are still told apart by their texts:
+// short ones kept in their slot, long ones compared in the list.
+TEST(Comparison, KeysOfEqualHashAreToldApartByTheirText) {
+    check::Comparison c([](std::string_view) { return std::uint32_t{42}; });
+    const Keys ettifn = {"4711", "a-long-key-of-24-bytes-A", "a-long-key-of-24-bytes-B", "x"};
+    const Keys ever = {"4711",
+                       "4712",
+                       "a-long-key-of-24-bytes-B",
+                       "a-long-key-of-24-bytes-C",
+                       "a-long-key-of-24-bytes-A",
+                       "x",
+                       "y"};
+    for (const std::string& k : ettifn) {
+        c.addEttifn(k);
+    }
+    for (const std::string& k : ever) {
+        c.addEver(k);
+    }
+    EXPECT_EQ(listed(c.finish()), (Keys{"4712", "a-long-key-of-24-bytes-C", "y"}));
+}
+
 TEST(Comparison, EttifnKeysAfterEverKeysAreRefused) {
     check::Comparison c;
     c.addEttifn("1");

@@ -12,6 +12,7 @@
 #include "odbc/query.h"
 #include "odbc/statement.h"
 #include "odbc/transaction.h"
+#include "opened_query.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
 
@@ -316,6 +317,51 @@ TEST(Transaction, RollbackEndActionDropsTheWork) {
     s.query.setSql("SELECT COUNT(*) FROM T");
     s.query.open();  // reconnects through the same DSN
     EXPECT_EQ(s.query.fieldText(std::size_t{0}), "0");
+}
+
+// Another program reads inside a transaction, so a commit cannot take its
+// lock: the transaction is rolled back at once, and the connection, still
+// open, holds no lock that would keep other programs from writing.
+TEST(Transaction, ACommitThatFailsIsRolledBackAndThrown) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    db.setLockWait(100);
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    Slot s(c);
+    s.transaction.setEndAction(odbc::Transaction::EndAction::Commit);
+    s.transaction.start();
+    odbc::PreparedStatement insert;
+    insert.prepare(c, "INSERT INTO T (A) VALUES (?)");
+    insert.execute("1");
+    {
+        testing_support::OpenedQuery reader(db.dsnPath(), "SELECT * FROM T", true);
+        reader.query.fetchAll();
+        EXPECT_THROW(s.transaction.end(), odbc::Error);
+        EXPECT_FALSE(s.transaction.active());
+    }
+    ASSERT_TRUE(c.connected());
+    EXPECT_NO_THROW(db.execute("INSERT INTO T VALUES (2)"));
+    testing_support::OpenedQuery rows(db.dsnPath(), "SELECT A FROM T");
+    EXPECT_EQ(readAll(rows.query), std::vector<std::string>{"2"});
+}
+
+// Work pending outside any transaction object keeps the driver from
+// disconnecting: closing rolls it back and disconnects all the same.
+TEST(Connection, CloseRollsBackPendingWorkAndLetsGo) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    db.setLockWait(100);
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    c.open();
+    c.setAutoCommit(false);
+    odbc::PreparedStatement insert;
+    insert.prepare(c, "INSERT INTO T (A) VALUES (?)");
+    insert.execute("1");
+    c.close();
+    EXPECT_FALSE(c.connected());
+    EXPECT_NO_THROW(db.execute("INSERT INTO T VALUES (2)"));
+    testing_support::OpenedQuery rows(db.dsnPath(), "SELECT A FROM T");
+    EXPECT_EQ(readAll(rows.query), std::vector<std::string>{"2"});
 }
 
 TEST(Query, DropOfMissingTableFailsWithoutHarmingTheConnection) {

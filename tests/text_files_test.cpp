@@ -234,6 +234,8 @@ TEST(TypedText, DriverTextsInTheStartupFormats) {
         {K::Decimal, "-0.0000", "0"},
         {K::Decimal, ".5", "0,5"},
         {K::Decimal, "-007.250", "-7,25"},
+        {K::Decimal, "-0.5", "-0,5"},
+        {K::Decimal, "-0.0500", "-0,05"},
         {K::Decimal, "1e5", "1e5"},
         {K::Float, "1.5", "1,5"},
         {K::Float, "0.30000000000000004", "0,3"},

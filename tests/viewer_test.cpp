@@ -104,6 +104,21 @@ class ViewerTest : public QObject {
                  QVariant("LONGTITLE_NARROW"));
     }
 
+    // The widest text stands far below the first packet of rows.
+    void fitGridMeasuresEveryRowOfTheResult() {
+        TempDir out;
+        std::string sql = "CREATE TABLE M (A TEXT);";
+        for (int i = 0; i < 60; ++i) {
+            sql += "INSERT INTO M VALUES ('" +
+                   std::string(i == 50 ? "the widest text of all" : "x") + "');";
+        }
+        Shown s(sql, "SELECT * FROM M", form3Settings(), out.path());
+        s.show();
+        const QFontMetrics m(s.viewer.DBGrid1->font());
+        QCOMPARE(s.viewer.DBGrid1->columnWidth(0),
+                 m.horizontalAdvance("the widest text of all") + 20);
+    }
+
     void cellsShowTheValuesAsTheOperatorsReadThem() {
         text::applyStartupFormats();
         TempDir out;
@@ -224,11 +239,16 @@ class ViewerTest : public QObject {
         }
         Shown s(sql, "SELECT * FROM M", form3Settings(), out.path());
         s.show();
+        // The operator has selected a row further down: the export still
+        // starts at the first.
+        s.viewer.DBGrid1->setCurrentIndex(s.viewer.DBGrid1->model()->index(7, 0));
+        QCOMPARE(s.query.currentRow(), std::size_t{7});
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
         const std::string file = readBytes(s.viewer.exportFile());
         QCOMPARE(std::count(file.begin(), file.end(), '\n'), 501L);
+        QVERIFY(file.starts_with("A;\r\n0;\r\n1;\r\n"));
         QVERIFY(file.ends_with("499;\r\n"));
         QCOMPARE(s.query.currentRow(), std::size_t{499});
     }

@@ -7,7 +7,8 @@
 
 namespace check {
 
-Comparison::Comparison() : worker_([this] { work(); }) {
+Comparison::Comparison(Hash hash)
+    : hash_(hash ? hash : &KeySet::hashOf), worker_([this] { work(); }) {
     pending_.reserve(kChunkKeys, kChunkKeys * 16);
 }
 
@@ -142,7 +143,7 @@ void Comparison::take(Chunk chunk, std::optional<KeySet>& known) {
         const std::size_t count = std::min(kGroup, end - first);
         std::uint32_t hashes[kGroup];
         for (std::size_t g = 0; g < count; ++g) {
-            hashes[g] = KeySet::hashOf(list[first + g]);
+            hashes[g] = hash_(list[first + g]);
             known->prefetch(hashes[g]);
         }
         for (std::size_t g = 0; g < count; ++g) {

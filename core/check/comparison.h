@@ -35,7 +35,9 @@ struct CheckResult {
 
 class Comparison {
   public:
-    Comparison();
+    using Hash = std::uint32_t (*)(std::string_view);
+    // `hash` is the key set's own; tests put in one that collides.
+    explicit Comparison(Hash hash = nullptr);
     ~Comparison();
     Comparison(const Comparison&) = delete;
     Comparison& operator=(const Comparison&) = delete;
@@ -66,6 +68,7 @@ class Comparison {
     std::optional<Chunk> nextChunk();
     void take(Chunk chunk, std::optional<KeySet>& known);
 
+    Hash hash_;
     Side current_ = Side::Ettifn;
     text::TextList pending_;
 
