@@ -16,7 +16,7 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
     echo "== The Windows program under Wine =="
     scripts/package-windows.sh
     passed=0
-    for road in full down no-dsn; do
+    for road in full down no-dsn unattended; do
         tests/e2e/operator_road_test.sh build "$road" dist/quorvast-windows-x64.zip \
             "$PWD/build-windows/wineprefix"
         passed=$((passed + 1))

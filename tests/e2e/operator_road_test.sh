@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program in a real X window, driven as an operator would.
-#   operator_road_test.sh BUILD_DIR full|down|no-dsn [WINDOWS_ZIP WINEPREFIX]
+#   operator_road_test.sh BUILD_DIR full|down|no-dsn|unattended [WINDOWS_ZIP WINEPREFIX]
 # A copy of the program runs in a temporary folder beside a Quorvast.dsn that
 # reaches a small database made for the test; every file the road writes into
 # the output folder (/tmp/) is compared byte for byte with what the database
@@ -122,6 +122,40 @@ down)
     expected_grid >"$work/grid.expected"
     expect_file "${out_dir}diff_anlagen.txt" "$work/grid.expected"
     expect_file "${out_dir}diff_anlagen1.txt" "$work/grid.expected"
+    ;;
+unattended)
+    # One check without a window, as a scheduler runs it: exit status 1
+    # (installations listed), the files a check in the window writes, one
+    # summary line.
+    run_check() {
+        if [ -n "${ROAD_WINE:-}" ]; then
+            WINEPREFIX=$ROAD_WINE WINEDEBUG=-all /usr/lib/wine/wine64 "$program" --check
+        else
+            "$program" --check
+        fi
+    }
+    run_check >"$work/summary" 2>"$work/messages"
+    status=$?
+    [ "$status" = 1 ] || road_fail "exit status $status: $(cat "$work/messages")"
+    expected_grid >"$work/grid.expected"
+    expect_file "${out_dir}diff_anlagen1.txt" "$work/grid.expected"
+    grep -qaP '^Start: \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d; Stop: \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\r$' \
+        "${out_dir}startstopanl.txt" || road_fail "startstopanl.txt: $(cat -A "${out_dir}startstopanl.txt")"
+    listed=$(sqlite3 "$db" "$missing_sql" | wc -l)
+    summary=$(tr -d '\r' <"$work/summary")
+    [[ "$summary" =~ ^EVER\ [0-9]+,\ ETTIFN\ [0-9]+,\ listed\ $listed\;\ written:\ .*startstopanl\.txt\ .*diff_anlagen1\.txt$ ]] ||
+        road_fail "summary: $summary"
+    grep -q "^Data successfully analized!" "$work/messages" || road_fail "messages: $(cat "$work/messages")"
+
+    # Without its DSN the check cannot be done, and the files stay as they were.
+    cp "${out_dir}diff_anlagen1.txt" "$work/grid.before"
+    rm "$dsn_folder/Quorvast.dsn"
+    run_check >"$work/summary" 2>"$work/messages"
+    status=$?
+    [ "$status" = 2 ] || road_fail "without DSN: exit status $status"
+    grep -q "^Database Access was not successful!" "$work/messages" ||
+        road_fail "without DSN: $(cat "$work/messages")"
+    expect_file "${out_dir}diff_anlagen1.txt" "$work/grid.before"
     ;;
 no-dsn)
     road_start_program "$program" "$work/program.log"
