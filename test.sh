@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the Linux build (unit, GUI,
-# PostgreSQL and end-to-end tests), the Windows build of the core under Wine,
-# and the whole Windows program's roads under Wine. The first run on a new
+# PostgreSQL and end-to-end tests), the core's tests under the address,
+# undefined-behaviour and thread sanitizers, the Windows build of the core
+# under Wine, and the whole Windows program's roads under Wine. The first run on a new
 # machine builds Qt for Windows (about 20 minutes, then cached);
 # QUORVAST_SKIP_WINDOWS_PROGRAM=1 leaves the Windows program out.
 set -euo pipefail
@@ -10,6 +11,7 @@ scripts/install-dependencies.sh
 scripts/build.sh
 scripts/build-windows.sh
 (cd build && ctest --output-on-failure --timeout 600)
+scripts/sanitizer-tests.sh
 echo "== Windows build of the core, under Wine =="
 (cd build-windows && ctest --output-on-failure --timeout 600)
 if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then

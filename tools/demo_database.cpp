@@ -155,7 +155,10 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
         ever.text(2, std::to_string(3'000'000'000ULL + i));
         ever.text(3, date(rng));
         ever.text(4, rng() % 4 == 0 ? date(rng) : std::string("9999-12-31"));
-        ever.text(5, "K" + std::to_string(100'000 + rng() % 900'000));
+        // Appended, not "K" + ...: GCC 12 warns falsely on that form (PR 105329).
+        std::string customer = "K";
+        customer += std::to_string(100'000 + rng() % 900'000);
+        ever.text(5, customer);
         ever.text(6, timestamp(rng));
         ever.run();
     }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the core and its tests twice more and runs them: with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and the
+# comparison, whose worker thread hashes beside the reading thread, with
+# ThreadSanitizer (build-tsan/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+configure() { # DIR FLAGS
+    if [ ! -f "$1/build.ninja" ]; then
+        cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DQUORVAST_BUILD_GUI=OFF -DQUORVAST_BUILD_TOOLS=OFF \
+            -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer -fno-sanitize-recover=all" >/dev/null
+    fi
+    cmake --build "$1" --parallel "$(nproc)"
+}
+configure build-asan "-fsanitize=address,undefined"
+configure build-tsan "-fsanitize=thread"
+echo "== The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure --timeout 600 -E formatting)
+echo "== The comparison's worker under ThreadSanitizer =="
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 -R check_test)
