@@ -2,9 +2,9 @@
 # Sets everything up and runs every test: the Linux build (unit, GUI,
 # PostgreSQL and end-to-end tests), the core's tests under the address,
 # undefined-behaviour and thread sanitizers, the Windows build of the core
-# under Wine, and the whole Windows program's roads under Wine. The first run on a new
-# machine builds Qt for Windows (about 20 minutes, then cached);
-# QUORVAST_SKIP_WINDOWS_PROGRAM=1 leaves the Windows program out.
+# under Wine, and the whole Windows program's roads under Wine. The first run
+# on a new machine builds Qt for Windows (about 25 minutes on two idle cores,
+# then cached); QUORVAST_SKIP_WINDOWS_PROGRAM=1 leaves the Windows program out.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies.sh

@@ -20,7 +20,7 @@ class ResultGridModel : public QAbstractTableModel {
     // Tells the view about the rows added and the cells changed since the
     // last call.
     void publish();
-    // Every cell may have changed (a new run emptied column 0).
+    // Every cell may have changed (a new run emptied the rows below the headings).
     void publishAll();
 
   private:

@@ -71,7 +71,7 @@ TEST(DateTimeText, StartupFormats) {
     t.tm_sec = 3;
     EXPECT_EQ(text::dateText(t), "05.03.2024");
     EXPECT_EQ(text::timeText(t), "09:07:03");
-    EXPECT_EQ(text::formatDateTime(text::formatSettings().shortTimeFormat, t), "09:07");
+    EXPECT_EQ(text::formatDateTime("hh:nn", t), "09:07");
     const std::string now = text::currentDateTimeText();
     ASSERT_EQ(now.size(), 19u) << now;
     EXPECT_EQ(now[2], '.');

@@ -193,7 +193,6 @@ void TViewer::ButtonExc1Click() {
         model_->setCurrentRow(static_cast<int>(r) - 1);
         written = workflow::guarded([&] { text::writeLines(exportFile(), lines); });
     }
-    lines.clear();
 
     ui::setVisibleAtOnce(LabelWait, false);
     message(QString::fromStdString(

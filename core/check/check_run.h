@@ -14,10 +14,6 @@
 #include "check/comparison.h"
 #include "check/key_reader.h"
 
-namespace odbc {
-class Query;
-}
-
 namespace check {
 
 inline constexpr const char* kEverView = "EVERVAL";

@@ -15,7 +15,6 @@ void applyStartupFormats() {
     f.dateSeparator = '.';
     f.timeSeparator = ':';
     f.shortDateFormat = "dd.mm.yyyy";
-    f.shortTimeFormat = "hh:nn";
     f.longTimeFormat = "hh:nn:ss";
 }
 

@@ -12,7 +12,6 @@ struct FormatSettings {
     char dateSeparator = '/';
     char timeSeparator = ':';
     std::string shortDateFormat = "m/d/yyyy";
-    std::string shortTimeFormat = "h:nn";
     std::string longTimeFormat = "h:nn:ss";
 };
 

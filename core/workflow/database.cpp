@@ -33,7 +33,6 @@ std::optional<std::string> Database::DBexists(const std::string& fileDsn) {
 void Database::openSourcesAtStartUp() {
     guarded([this] { SQLQuery1.open(); });
     guarded([this] { BindQuery(SQLQuery2, SQLTransaction2, kEttifnSource); });
-    guarded([this] { SQLQuery2.open(); });
     CloseDatabase();
 }
 

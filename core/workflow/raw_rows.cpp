@@ -13,14 +13,8 @@ constexpr const char* kSelectRaw =
 }  // namespace
 
 std::optional<std::string> openRawRows(Database& db) {
-    guarded([&] { db.ODBCConnection1.open(); });
-    guarded([&] { db.SQLQuery3.close(); });
-    auto failure = failureOf([&] { db.BindQuery(db.SQLQuery3, db.SQLTransaction3, kSelectRaw); });
-    if (failure) {
-        // A second attempt where the first one failed.
-        failure = failureOf([&] { db.SQLQuery3.open(); });
-    }
-    return failure;
+    // Binding connects as needed and replaces whatever SQLQuery3 held.
+    return failureOf([&] { db.BindQuery(db.SQLQuery3, db.SQLTransaction3, kSelectRaw); });
 }
 
 }  // namespace workflow
