@@ -7,6 +7,8 @@
 // Measures on one demo database, each in a process of its own:
 //   a  floor: the key column of "SELECT *" of both views, read with a bare
 //      block-fetch loop in auto-commit mode, the keys kept
+//   l  the limit of a check that lists EVER in its view's order: EVER's
+//      "SELECT *" and ETTIFN's key column, read so, one after the other
 //   b  the program's start-up (connect, probe, open both source queries)
 //      and its whole first check: read both, compare, fill the grid, write
 //      both files
@@ -15,7 +17,7 @@
 //   d  the same anti-join done by the database through ODBC
 //   e  the nested loop of the plain design on a sample, extrapolated
 // and prints seconds, peak memory (bytes per key for b and r) and the
-// ratios b/a, r/a, c/a, d/b, e/b.
+// ratios b/a, r/a, b/l, r/l, c/a, d/b, e/b.
 
 #include <sql.h>
 #include <sqlext.h>
@@ -30,18 +32,15 @@
 #include <vector>
 
 #include "check/check_run.h"
-#include "check/key_reader.h"
-#include "check/result_files.h"
 #include "check/result_grid.h"
 #include "demo_database.h"
 #include "measure.h"
-#include "odbc/connection.h"
-#include "odbc/query.h"
-#include "odbc/transaction.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
 #include "text/trim.h"
 #include "text/utf.h"
+#include "workflow/check_steps.h"
+#include "workflow/database.h"
 
 namespace {
 
@@ -121,45 +120,18 @@ std::vector<std::string> rowByRow(Raw& raw, const char* sql) {
     return keys;
 }
 
-// The program's database components: the main connection with the two
-// source queries that start-up opens, each in its transaction.
-struct Program {
-    odbc::Connection connection;
-    odbc::Transaction t1, t2;
-    odbc::Query q1, q2;
-    explicit Program(const std::string& dsn) {
-        connection.setFileDsn(dsn);
-        for (auto [t, q, sql] : {std::tuple{&t1, &q1, kEver}, std::tuple{&t2, &q2, kEttifn}}) {
-            t->setDatabase(&connection);
-            t->setEndAction(odbc::Transaction::EndAction::Commit);
-            q->setDatabase(&connection);
-            q->setTransaction(t);
-            q->setRowLimit(odbc::Query::kPacketRows);
-            q->setSql(sql);
-            q->open();
-        }
-    }
-};
-
-// One check as "Check" runs it: read and compare, close the main connection,
-// fill the grid, write both files. Returns the keys read.
-std::size_t checkOnce(Program& program, const std::string& dsn, int& listed) {
-    program.q1.open();
-    program.q2.open();
-    check::requireKeyColumn(program.q2);
-    check::requireKeyColumn(program.q1);
-    check::CheckResult result = check::readAndCompare(dsn);
-    program.connection.close();
+// One check as "Check" runs it: open the sources, read and compare, close
+// the database, fill the grid, write both files. Returns the keys read.
+std::size_t checkOnce(workflow::Database& db, int& listed) {
+    workflow::openSourcesForCheck(db);
+    check::CheckResult result = workflow::readViews(db, {});
     check::ResultGrid grid;
     grid.beginRun();
-    for (std::uint32_t position : result.missing) {
-        grid.appendListed(result.ever[position]);
-    }
+    workflow::listMissing(grid, result.ever, result.missing);
     const auto folder = std::filesystem::temp_directory_path() / "quorvast-bench";
     std::filesystem::create_directories(folder);
-    check::saveStartStop(text::currentDateTimeText(), text::currentDateTimeText(),
-                         folder / check::kStartStopFile);
-    check::saveGrid(grid, folder / check::kRunGridFile);
+    workflow::writeRunFiles(grid, text::currentDateTimeText(), text::currentDateTimeText(),
+                            text::pathToUtf8(folder) + "/");
     listed = grid.diffCount();
     return result.ever.size() + result.ettifn.size();
 }
@@ -179,14 +151,24 @@ int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
         const std::size_t e = blockFetch(raw, kEver, ever);
         const std::size_t t = blockFetch(raw, kEttifn, ettifn);
         std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e, t);
+    } else if (mode == "l") {
+        Raw raw(dsn);
+        text::TextList ever, ettifn;
+        const std::size_t e = blockFetch(raw, kEver, ever);
+        const std::size_t t = blockFetch(raw, "SELECT ANLAGE1 FROM ETTIFNVAL", ettifn);
+        std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e, t);
     } else if (mode == "b" || mode == "r") {
         text::applyStartupFormats();
-        Program program(dsn);
+        workflow::Database db;
+        if (const auto failure = db.DBexists(dsn)) {
+            throw std::runtime_error(*failure);
+        }
+        db.openSourcesAtStartUp();
         int listed = 0;
-        std::size_t keys = checkOnce(program, dsn, listed);
+        std::size_t keys = checkOnce(db, listed);
         if (mode == "r") {
             const double again = bench::now();
-            keys = checkOnce(program, dsn, listed);
+            keys = checkOnce(db, listed);
             std::printf("%.3f listed %d, %.0f bytes per key at the peak\n",
                         bench::secondsSince(again), listed, peakBytesPerKey(keys));
         } else {
@@ -268,18 +250,16 @@ int main(int argc, char** argv) {
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
     std::printf("database %s, best of %d runs\n", database.string().c_str(), repeat);
-    const char* labels[] = {"a floor (bare block fetch)",
-                            "b start-up and first check",
-                            "r repeated check",
-                            "c row-by-row SQLGetData",
-                            "d anti-join in the database",
+    const char* labels[] = {"a floor (bare block fetch)",  "l ordered-read limit",
+                            "b start-up and first check",  "r repeated check",
+                            "c row-by-row SQLGetData",     "d anti-join in the database",
                             "e nested loop (extrapolated)"};
     std::vector<bench::Figures> f;
-    const char* modes[] = {"a", "b", "r", "c", "d", "e"};
-    for (int i = 0; i < 6; ++i) {
+    const char* modes[] = {"a", "l", "b", "r", "c", "d", "e"};
+    for (int i = 0; i < 7; ++i) {
         // The best of `repeat` runs: this machine's noise only ever adds time.
         bench::Figures best;
-        for (int r = 0; r < (i == 5 ? 1 : repeat); ++r) {
+        for (int r = 0; r < (i == 6 ? 1 : repeat); ++r) {
             bench::Figures run =
                 bench::runChild(self, modes[i], {dsn.string(), std::to_string(sample)});
             if (r == 0 || run.seconds < best.seconds) {
@@ -291,9 +271,10 @@ int main(int argc, char** argv) {
                     f.back().peakMiB, f.back().detail.c_str());
         std::fflush(stdout);
     }
-    std::printf("b/a %.3f   r/a %.3f   c/a %.2f   d/b %.2f   e/b %.0f\n",
-                f[1].seconds / f[0].seconds, f[2].seconds / f[0].seconds,
-                f[3].seconds / f[0].seconds, f[4].seconds / f[1].seconds,
-                f[5].seconds / f[1].seconds);
+    std::printf("b/a %.3f   r/a %.3f   b/l %.3f   r/l %.3f   c/a %.2f   d/b %.2f   e/b %.0f\n",
+                f[2].seconds / f[0].seconds, f[3].seconds / f[0].seconds,
+                f[2].seconds / f[1].seconds, f[3].seconds / f[1].seconds,
+                f[4].seconds / f[0].seconds, f[5].seconds / f[2].seconds,
+                f[6].seconds / f[2].seconds);
     return 0;
 }
