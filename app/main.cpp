@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "output_folder.h"
+#include "placement.h"
 #include "tform1.h"
 #include "tviewer.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         const QRect desktop = form1.screen()->availableGeometry();
         form1.move(desktop.center() - form1.rect().center());
         form1.show();
+        ui::keepInsideScreen(&form1);
     });
     return app.exec();
 }

@@ -18,6 +18,11 @@ QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
     return QString::fromStdString(grid_.cell(index.row(), index.column()));
 }
 
+std::string_view ResultGridModel::cellText(int row, int column, std::string& scratch) const {
+    scratch = grid_.cell(row, column);
+    return scratch;
+}
+
 Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

@@ -6,8 +6,9 @@
 #include <QAbstractTableModel>
 
 #include "check/result_grid.h"
+#include "grid_copy.h"
 
-class ResultGridModel : public QAbstractTableModel {
+class ResultGridModel : public QAbstractTableModel, public ui::CellTexts {
     Q_OBJECT
   public:
     explicit ResultGridModel(const check::ResultGrid& grid, QObject* parent = nullptr);
@@ -15,6 +16,7 @@ class ResultGridModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    std::string_view cellText(int row, int column, std::string& scratch) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Tells the view about the rows added and the cells changed since the

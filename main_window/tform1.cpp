@@ -16,6 +16,7 @@
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
+#include "grid_copy.h"
 #include "repaint.h"
 #include "result_grid_model.h"
 #include "text/date_time_text.h"
@@ -68,10 +69,10 @@ void TForm1::createControls() {
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell's edge
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
 
     ButtonCheck = ui::makeButton(this, "Check", QRect(8, 88, 75, 25), "Start Checking Data");
     LabelWait = ui::makeWaitLabel(this, 8, 376);
+    ui::allowCopy(StringGrid1, LabelWait);
     ButtonDown1 = ui::makeButton(this, "Down", QRect(152, 376, 40, 25), "Download List ANLAGEN");
     Panel1 = ui::makeSeparator(this, QRect(-8, 368, 396, 2));
 

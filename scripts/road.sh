@@ -18,11 +18,12 @@ road_fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY; ROAD_SCREEN (default
+# 1920x1080) sets its size.
 road_start_display() {
     local fd_file
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${ROAD_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
     ROAD_XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fd_file" ] && break

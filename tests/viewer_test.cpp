@@ -1,16 +1,21 @@
 // The viewer window on its own: fitting, states and the text export.
 
+#include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <random>
 
+#include "grid_copy.h"
 #include "gui_fixture.h"
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
+#include "placement.h"
 #include "text/date_time_text.h"
 #include "text_widths.h"
 #include "tviewer.h"
@@ -117,6 +122,74 @@ class ViewerTest : public QObject {
         const QFontMetrics m(s.viewer.DBGrid1->font());
         QCOMPARE(s.viewer.DBGrid1->columnWidth(0),
                  m.horizontalAdvance("the widest text of all") + 20);
+    }
+
+    // Ctrl+A, Ctrl+C: the cells as Excel pastes them, in the grid's order
+    // after a column was dragged, as plain text and as an HTML table.
+    void copiedCellsPasteIntoExcelAsShown() {
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A TEXT, B TEXT, W DOUBLE);"
+            "INSERT INTO T VALUES ('tab' || char(9) || 'in', 'Grüße', 770.11);"
+            "INSERT INTO T VALUES ('two' || char(13, 10) || 'lines', 'say \"hi\"', NULL);"
+            "INSERT INTO T VALUES ('a;b', '<&>', 2.5);",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        QApplication::setActiveWindow(&s.viewer);
+        s.viewer.DBGrid1->setFocus();
+        s.viewer.DBGrid1->horizontalHeader()->moveSection(2, 0);  // W dragged to the front
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), QString::fromUtf8("770,11\t\"tab\tin\"\tGrüße\r\n"
+                                                   "\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\r\n"
+                                                   "2,5\ta;b\t<&>\r\n"));
+        const QString html = copied->html();
+        QVERIFY2(html.contains(QStringLiteral("<style>td {mso-number-format:\"\\@\";}</style>")),
+                 qPrintable(html));
+        const QString cell = QStringLiteral("<td>");
+        QVERIFY2(html.contains("<tr>" + cell + "770,11</td>" + cell + "tab\tin</td>" + cell +
+                               QString::fromUtf8("Grüße</td></tr>")),
+                 qPrintable(html));
+        QVERIFY2(html.contains(cell + "two<br style=\"mso-data-placement:same-cell;\">lines</td>" +
+                               cell + "say &quot;hi&quot;</td>"),
+                 qPrintable(html));
+        QVERIFY2(html.contains(cell + "a;b</td>" + cell + "&lt;&amp;&gt;</td></tr></table>"),
+                 qPrintable(html));
+
+        // The context menu offers the same.
+        QCOMPARE(s.viewer.DBGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(s.viewer.DBGrid1->actions().size(), 1);
+        QCOMPARE(s.viewer.DBGrid1->actions().front()->text(), QString("Copy"));
+    }
+
+    // A window at its designed or centred place moves only where it would
+    // lie outside the screen's available area.
+    void windowsStayInsideTheScreen() {
+        const QRect form3(QPoint(559, 221), QSize(958, 448));
+        const QRect form2Centred(QPoint(205, 141), QSize(956, 446));
+        const struct {
+            const char* screen;
+            QRect area;  // without the task bar
+            QRect window;
+            QPoint placed;
+        } cases[] = {
+            {"1920 x 1080", QRect(0, 0, 1920, 1040), form3, QPoint(559, 221)},
+            {"1366 x 768", QRect(0, 0, 1366, 728), form3, QPoint(408, 221)},
+            {"1280 x 720", QRect(0, 0, 1280, 680), form3, QPoint(322, 221)},
+            {"1280 x 720, a taller window", QRect(0, 0, 1280, 680),
+             QRect(QPoint(559, 221), QSize(958, 600)), QPoint(322, 80)},
+            {"task bar at the left", QRect(60, 0, 1306, 768), form3, QPoint(408, 221)},
+            {"larger than the area", QRect(60, 0, 1306, 768),
+             QRect(QPoint(100, 50), QSize(1400, 900)), QPoint(60, 0)},
+            {"1366 x 768, centred Form2", QRect(0, 0, 1366, 728), form2Centred, QPoint(205, 141)},
+        };
+        for (const auto& c : cases) {
+            const QRect placed = ui::fittedInto(c.window, c.area);
+            QVERIFY2(placed.topLeft() == c.placed && placed.size() == c.window.size(), c.screen);
+        }
     }
 
     void cellsShowTheValuesAsTheOperatorsReadThem() {

@@ -66,6 +66,14 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
 }
 
+std::string_view QueryTableModel::cellText(int row, int column, std::string&) const {
+    if (!query_ || row < 0 || row >= shownRows_ || column < 0 ||
+        column >= static_cast<int>(query_->fieldCount())) {
+        return {};
+    }
+    return query_->value(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+}
+
 Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

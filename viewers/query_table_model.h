@@ -5,11 +5,13 @@
 
 #include <QAbstractTableModel>
 
+#include "grid_copy.h"
+
 namespace odbc {
 class Query;
 }
 
-class QueryTableModel : public QAbstractTableModel {
+class QueryTableModel : public QAbstractTableModel, public ui::CellTexts {
     Q_OBJECT
   public:
     explicit QueryTableModel(QObject* parent = nullptr);
@@ -28,6 +30,7 @@ class QueryTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
+    std::string_view cellText(int row, int column, std::string& scratch) const override;
     void fetchMore(const QModelIndex& parent) override;
 
   private:

@@ -13,7 +13,9 @@
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
+#include "grid_copy.h"
 #include "odbc/query.h"
+#include "placement.h"
 #include "query_table_model.h"
 #include "repaint.h"
 #include "text/semicolon_export.h"
@@ -44,7 +46,6 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     DBGrid1->setModel(model_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setShowGrid(true);
     DBGrid1->setTabKeyNavigation(true);
     DBGrid1->setBackgroundRole(QPalette::Base);
@@ -58,6 +59,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
             [this](const QModelIndex& current) { model_->setCurrentRow(current.row()); });
 
     LabelWait = ui::makeWaitLabel(this, 8, 424);
+    ui::allowCopy(DBGrid1, LabelWait);
     Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
     auto control = [this](ViewerSettings::Control c) -> QWidget* {
@@ -96,6 +98,9 @@ void TViewer::showEvent(QShowEvent* event) {
         FormShow();
     }
     QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        ui::keepInsideScreen(this);
+    }
 }
 
 void TViewer::showRows(odbc::Query& DataSource3) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program in a real X window, driven as an operator would.
-#   operator_road_test.sh BUILD_DIR full|down|no-dsn|unattended [WINDOWS_ZIP WINEPREFIX]
+#   operator_road_test.sh BUILD_DIR full|down|no-dsn|unattended|small-screen [WINDOWS_ZIP WINEPREFIX]
 # A copy of the program runs in a temporary folder beside a Quorvast.dsn that
 # reaches a small database made for the test; every file the road writes into
 # the output folder (/tmp/) is compared byte for byte with what the database
@@ -74,6 +74,7 @@ de_timestamp() {
 de_number() { echo "replace(printf('%.15g', $1), '.', ',')"; }
 de_bool() { echo "CASE $1 WHEN 1 THEN 'True' WHEN 0 THEN 'False' END"; }
 
+[ "$mode" = small-screen ] && export ROAD_SCREEN=1366x768
 road_start_display
 case $mode in
 full)
@@ -122,6 +123,35 @@ down)
     expected_grid >"$work/grid.expected"
     expect_file "${out_dir}diff_anlagen.txt" "$work/grid.expected"
     expect_file "${out_dir}diff_anlagen1.txt" "$work/grid.expected"
+    ;;
+small-screen)
+    # A 1366 x 768 laptop: the ETTIFN window, designed at 559,221, comes up
+    # inside the screen with its buttons.
+    road_start_program "$program" "$work/program.log"
+    road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $out after processing..."
+    road_answer
+    road_expect message "Data were initialized!"
+    road_answer
+    road_click "$MAIN_TITLE" $ROAD_CHECK
+    road_expect message "Data successfully analized!"
+    road_answer
+    sleep 0.3
+    road_click "$MAIN_TITLE" $ROAD_ETTIFN
+    road_expect question "Do you want to show ETTIFN Raw Data?"
+    road_answer
+    raw="Show RAW Ettifn without BELNR"
+    id=$(road_find "^$raw\$") || road_fail "no window <$raw>"
+    sleep 0.5
+    road_shot "$shots" small-screen-raw-window
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    [ $((X + 873 + 75)) -le 1366 ] && [ $((Y + 416 + 25)) -le 768 ] && [ "$X" -ge 0 ] ||
+        road_fail "the Close button lies outside the screen: window at $X,$Y"
+    road_click "$raw" $ROAD_CLOSE
+    road_gone "^$raw\$"
+    road_click "$MAIN_TITLE" $ROAD_QUIT
+    road_expect question "Do you want to quit?"
+    road_answer
+    road_wait_exit
     ;;
 unattended)
     # One check without a window, as a scheduler runs it: exit status 1

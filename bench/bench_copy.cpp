@@ -1,0 +1,85 @@
+// bench_copy [ROWS]
+//
+// Copying to the clipboard for Excel (Ctrl+A, Ctrl+C) on the offscreen
+// platform: the main window's result grid with ROWS (default 1,000,000)
+// listed installations, and a viewer's grid over ROWS rows of a typed table
+// (9 columns, as the ETTIFN rows). Prints the seconds the window is busy and
+// the sizes of the copied texts.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <cstdio>
+#include <string>
+
+#include "gui_fixture.h"
+#include "measure.h"
+#include "modal_script.h"
+#include "tform1.h"
+#include "tviewer.h"
+
+using namespace testing_support;
+
+namespace {
+
+double copyAll(QTableView* grid) {
+    const double start = bench::now();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    return bench::secondsSince(start);
+}
+
+void report(const char* what, std::size_t rows, double seconds) {
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    std::printf("%-34s %9zu rows %8.2f s  plain %6.1f MB  html %6.1f MB\n", what, rows, seconds,
+                copied->text().toUtf8().size() / 1e6, copied->html().toUtf8().size() / 1e6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::size_t rows = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
+    const std::string n = std::to_string(rows - 1);
+    FixtureDatabase db(
+        "CREATE TABLE EVERVAL (ANLAGE1 TEXT); CREATE TABLE ETTIFNVAL (ANLAGE1 TEXT);"
+        "INSERT INTO ETTIFNVAL VALUES ('x'), ('y');"
+        "INSERT INTO EVERVAL WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < " +
+        n +
+        ") SELECT 4000000000 + i FROM n;"
+        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OPERAND TEXT, AB DATE, BIS DATE, "
+        "WERT NUMERIC(19,4), MENGE DOUBLE, GEPRUEFT BOOLEAN, BEMERKUNG TEXT);"
+        "INSERT INTO Ettifn WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < " +
+        n +
+        ") SELECT 4000000000 + i, NULL, 'QUANT01', '2018-11-20', "
+        "'9999-12-31', 770.11, i / 7.0, i % 2, 'Zählerwechsel' FROM n;");
+    TempDir out;
+    Program p(db.folder(), out.path());
+    ModalScript script;
+    script.ok().ok().ok();
+    p.form1.show();
+    p.form1.ButtonCheck->click();
+    QApplication::setActiveWindow(&p.form1);
+    p.form1.StringGrid1->setFocus();
+    report("result grid (2 columns)", static_cast<std::size_t>(p.form1.DiffCount()),
+           copyAll(p.form1.StringGrid1));
+
+    odbc::Connection connection;
+    connection.setFileDsn(db.dsnPath());
+    odbc::Query query;
+    query.setDatabase(&connection);
+    query.setSql("SELECT * FROM Ettifn");
+    query.open();
+    p.form3.handOver(&query);
+    p.form3.show();  // fits its columns over every row
+    QApplication::setActiveWindow(&p.form3);
+    p.form3.DBGrid1->setFocus();
+    report("viewer grid (9 columns)", query.recordCount(), copyAll(p.form3.DBGrid1));
+    return 0;
+}
