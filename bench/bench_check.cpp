@@ -27,8 +27,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check/check_run.h"
@@ -151,12 +153,24 @@ int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
         const std::size_t e = blockFetch(raw, kEver, ever);
         const std::size_t t = blockFetch(raw, kEttifn, ettifn);
         std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e, t);
-    } else if (mode == "l") {
+    } else if (mode == "l" || mode == "t") {
+        // "t": the same with a second, idle thread in the process, as every
+        // window process has one: then each of SQLite's mutexes is a real
+        // atomic operation instead of glibc's single-thread shortcut.
+        std::promise<void> done;
+        std::thread idle;
+        if (mode == "t") {
+            idle = std::thread([waiting = done.get_future()]() mutable { waiting.wait(); });
+        }
         Raw raw(dsn);
         text::TextList ever, ettifn;
         const std::size_t e = blockFetch(raw, kEver, ever);
         const std::size_t t = blockFetch(raw, "SELECT ANLAGE1 FROM ETTIFNVAL", ettifn);
         std::printf("%.3f rows %zu+%zu\n", bench::secondsSince(start), e, t);
+        if (idle.joinable()) {
+            done.set_value();
+            idle.join();
+        }
     } else if (mode == "b" || mode == "r") {
         text::applyStartupFormats();
         workflow::Database db;
