@@ -169,6 +169,19 @@ road_viewer() {
     road_gone "^$window\$"
 }
 
+# road_checked OUTPUT_FOLDER: the start-up boxes answered, then "Check" and
+# its box.
+road_checked() {
+    road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $1 after processing..."
+    road_answer
+    road_expect message "Data were initialized!"
+    road_answer
+    road_click "$MAIN_TITLE" $ROAD_CHECK
+    road_expect message "Data successfully analized!"
+    road_answer
+    sleep 0.3
+}
+
 # road_full OUTPUT_FOLDER SHOTS: the operator's whole road, from the start
 # messages to "Quit". Screenshots at every step.
 road_full() {

@@ -106,14 +106,7 @@ full)
     ;;
 down)
     road_start_program "$program" "$work/program.log"
-    road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $out after processing..."
-    road_answer
-    road_expect message "Data were initialized!"
-    road_answer
-    road_click "$MAIN_TITLE" $ROAD_CHECK
-    road_expect message "Data successfully analized!"
-    road_answer
-    sleep 0.3
+    road_checked "$out"
     road_click "$MAIN_TITLE" $ROAD_DOWN
     road_expect message "Data-Download successful. Have a look to $out  ."
     road_shot "$shots" down-success
@@ -128,14 +121,7 @@ small-screen)
     # A 1366 x 768 laptop: the ETTIFN window, designed at 559,221, comes up
     # inside the screen with its buttons.
     road_start_program "$program" "$work/program.log"
-    road_expect message "Database Access was successful! After OK, please, wait a moment, the program will show a reaction. Have a look to $out after processing..."
-    road_answer
-    road_expect message "Data were initialized!"
-    road_answer
-    road_click "$MAIN_TITLE" $ROAD_CHECK
-    road_expect message "Data successfully analized!"
-    road_answer
-    sleep 0.3
+    road_checked "$out"
     road_click "$MAIN_TITLE" $ROAD_ETTIFN
     road_expect question "Do you want to show ETTIFN Raw Data?"
     road_answer
