@@ -92,6 +92,10 @@ void TForm1::endOnEmptyTable() {
 }
 
 check::CheckResult TForm1::readViews() {
+    // This run reads every entry anew: the last run's lists go before the
+    // new ones are read, so that two runs' lists are never held at once.
+    everList_.release();
+    ettifnList_.release();
     // Both views are read and compared together; the labels count the rows.
     EventPump pump;
     check::RunProgress progress;
