@@ -24,4 +24,21 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
         passed=$((passed + 1))
     done
     echo "windows-roads: $passed passed, 0 failed"
+    # The 32-bit package for a 32-bit Access driver: its Qt takes as long to
+    # build as the 64-bit one, so its roads run where that build is cached
+    # already, or when asked.
+    if scripts/build-qt-windows.sh --cached x86 >/dev/null || [ -n "${QUORVAST_WINDOWS_32:-}" ]; then
+        echo "== The 32-bit Windows program under 32-bit Wine =="
+        scripts/install-wine32.sh
+        scripts/package-windows.sh x86
+        prefix32=$PWD/build-windows/wineprefix-x86
+        [ -f "$prefix32/system.reg" ] || WINEARCH=win32 WINEPREFIX=$prefix32 WINEDEBUG=-all \
+            /usr/lib/wine/wine wineboot -i >/dev/null 2>&1
+        passed=0
+        for road in full down no-dsn unattended; do
+            tests/e2e/operator_road_test.sh build "$road" dist/quorvast-windows-x86.zip "$prefix32"
+            passed=$((passed + 1))
+        done
+        echo "windows-x86-roads: $passed passed, 0 failed"
+    fi
 fi

@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Builds Qt for Windows x64 (Core, Gui, Widgets, the Windows platform plugin
-# and the Vista style) with mingw-w64 from Debian's own qt6-base source, once
-# per machine: the result is kept in ~/.cache/quorvast/qt-<version>-mingw and
-# reused. Prints the folder. Takes about 20 minutes on two cores.
+# build-qt-windows.sh [x64|x86]
+# Builds Qt for Windows x64 or x86 (Core, Gui, Widgets, the Windows platform
+# plugin and the Vista style) with mingw-w64 from Debian's own qt6-base
+# source, once per machine: the result is kept in
+# ~/.cache/quorvast/qt-<version>-mingw (x64) or qt-<version>-mingw-x86 and
+# reused. Prints the folder. Takes about 25 minutes on two idle cores.
+# With --cached it only prints the folder when the build is there.
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
+cached_only=
+[ "${1:-}" = --cached ] && { cached_only=1; shift; }
+arch=${1:-x64}
+case $arch in
+x64) cpu=x86_64 suffix= ;;
+x86) cpu=i686 suffix=-x86 ;;
+*) echo "usage: build-qt-windows.sh [--cached] [x64|x86]" >&2; exit 2 ;;
+esac
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
-prefix=${QUORVAST_QT_WINDOWS:-$HOME/.cache/quorvast/qt-$version-mingw}
+prefix=$HOME/.cache/quorvast/qt-$version-mingw$suffix
+[ "$arch" = x64 ] && prefix=${QUORVAST_QT_WINDOWS:-$prefix}
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
+[ -z "$cached_only" ] || exit 1
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
@@ -42,7 +55,7 @@ source_dir=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 # and the third-party libraries are Qt's bundled ones (the system's are Linux
 # libraries).
 nice cmake -S "$source_dir" -B build -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-x86_64-shared.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-$cpu-shared.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

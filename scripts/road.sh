@@ -36,14 +36,15 @@ road_start_display() {
 
 # road_start_program EXECUTABLE LOG: starts the program with its message log
 # in LOG (and its standard error beside it). With ROAD_WINE set (a Wine
-# prefix), EXECUTABLE is a Windows program and runs under Wine.
+# prefix), EXECUTABLE is a Windows program and runs under Wine's
+# ROAD_WINE_LOADER (wine64, or wine for a 32-bit program).
 road_start_program() {
     ROAD_LOG=$2
     : >"$ROAD_LOG"
     if [ -n "${ROAD_WINE:-}" ]; then
         WINEPREFIX=$ROAD_WINE WINEDEBUG=-all \
             QUORVAST_MESSAGE_LOG=$(WINEPREFIX=$ROAD_WINE winepath -w "$ROAD_LOG" 2>/dev/null) \
-            /usr/lib/wine/wine64 "$1" >"$ROAD_LOG.stderr" 2>&1 &
+            "${ROAD_WINE_LOADER:-/usr/lib/wine/wine64}" "$1" >"$ROAD_LOG.stderr" 2>&1 &
     else
         QT_QPA_PLATFORM=xcb QUORVAST_MESSAGE_LOG=$ROAD_LOG "$1" >"$ROAD_LOG.stderr" 2>&1 &
     fi

@@ -12,6 +12,7 @@
 #include "odbc/error.h"
 #include "odbc/query.h"
 #include "text/text_file.h"
+#include "workflow/messages.h"
 #include "workflow/unattended_check.h"
 
 using testing_support::FixtureDatabase;
@@ -45,7 +46,7 @@ struct ExclusiveLock {
     odbc::Query query;
 };
 
-enum class Setting { Dsn, NoDsn, Locked, NoFolder };
+enum class Setting { Dsn, NoDsn, Locked, NoFolder, AccessDriver };
 
 }  // namespace
 
@@ -73,6 +74,10 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         {"another program's lock", listedTwo, Locked, S::NotDone,
          "Database Access was not successful!"},
         {"an output folder that is not there", listedTwo, NoFolder, S::NotDone, "The file "},
+        // A file DSN naming a data source the driver manager does not know, as
+        // a 32-bit one is unknown to the 64-bit program: IM002.
+        {"a DSN naming a data source that is not installed", listedTwo, AccessDriver, S::NotDone,
+         "Database Access was not successful!"},
     };
     for (const auto& c : cases) {
         FixtureDatabase db(c.sql);
@@ -93,6 +98,9 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
             case NoFolder:
                 folder /= "gone";
                 break;
+            case AccessDriver:
+                text::writeLines(db.dsn(), {"[ODBC]", "DSN=MS Access Database"});
+                break;
         }
         const Outcome o = runIn(folder, dsn);
         EXPECT_EQ(o.status, c.status) << c.name << ": " << o.messages;
@@ -100,6 +108,14 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
             << c.name << ": " << o.messages;
         if (c.setting == Locked) {
             EXPECT_NE(o.messages.find("locked"), std::string::npos) << o.messages;
+        }
+        // The word on the driver's bitness comes only where a DSN names a
+        // driver the driver manager does not find.
+        const bool hinted =
+            o.messages.find("\n" + workflow::messages::otherBitness() + "\n") != std::string::npos;
+        EXPECT_EQ(hinted, c.setting == AccessDriver) << c.name << ": " << o.messages;
+        if (c.setting == AccessDriver) {
+            EXPECT_NE(o.messages.find("Data source name not found"), std::string::npos);
         }
         const bool wrote = c.status != S::NotDone;
         EXPECT_EQ(std::filesystem::exists(folder / "diff_anlagen1.txt"), wrote) << c.name;

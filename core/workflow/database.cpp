@@ -1,6 +1,11 @@
 #include "workflow/database.h"
 
+#include <filesystem>
+
+#include "odbc/error.h"
+#include "text/text_file.h"
 #include "workflow/guarded.h"
+#include "workflow/messages.h"
 
 namespace workflow {
 
@@ -20,13 +25,25 @@ Database::Database() {
 }
 
 std::optional<std::string> Database::DBexists(const std::string& fileDsn) {
+    std::string sqlState;
     const auto failure = failureOf([&] {
-        ODBCConnection1.close();
-        ODBCConnection1.setFileDsn(fileDsn);
-        ODBCConnection1.open();
-        BindQuery(SQLQuery1, SQLTransaction1, kEverSource);
+        try {
+            ODBCConnection1.close();
+            ODBCConnection1.setFileDsn(fileDsn);
+            ODBCConnection1.open();
+            BindQuery(SQLQuery1, SQLTransaction1, kEverSource);
+        } catch (const odbc::Error& e) {
+            sqlState = e.sqlState();
+            throw;
+        }
     });
     guarded([this] { ODBCConnection1.close(); });
+    const bool driverNotFound = sqlState == "IM002" || sqlState == "IM014";
+    std::error_code ignored;
+    if (failure && driverNotFound &&
+        std::filesystem::exists(text::pathFromUtf8(fileDsn), ignored)) {
+        return messages::withCause(*failure, messages::otherBitness());
+    }
     return failure;
 }
 

@@ -33,7 +33,8 @@ class Database {
     odbc::Query SQLQuery3;
 
     // The probe: connects by the file DSN, opens SQLQuery1 on EVERVAL and
-    // closes everything again. Returns the cause when it failed.
+    // closes everything again. Returns the cause when it failed; where the
+    // driver manager finds no driver for the DSN, a word on its bitness.
     std::optional<std::string> DBexists(const std::string& fileDsn);
 
     // Start-up after a good probe: each source opened in a guarded step of

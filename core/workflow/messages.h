@@ -25,6 +25,17 @@ inline std::string downloadSucceeded(std::string_view where) {
 }
 inline constexpr std::string_view kDownloadFailed = "Data-Download not successful.";
 
+// Said after the driver's words when the driver manager finds no driver for
+// an existing DSN (IM002) or one of the other bitness (IM014): a Windows
+// program can only load an ODBC driver of its own bitness.
+inline std::string otherBitness() {
+    constexpr bool is64 = sizeof(void*) == 8;
+    return std::string("The ODBC driver named in Quorvast.dsn may be installed for ") +
+           (is64 ? "32-bit" : "64-bit") + " programs only. This is the " +
+           (is64 ? "64-bit" : "32-bit") + " program; with a " + (is64 ? "32-bit" : "64-bit") +
+           " driver take the package quorvast-windows-" + (is64 ? "x86" : "x64") + ".zip.";
+}
+
 inline std::string withCause(std::string_view message, std::string_view cause) {
     return std::string(message) + "\n" + std::string(cause);
 }

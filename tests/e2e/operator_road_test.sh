@@ -22,6 +22,10 @@ trap 'road_stop' EXIT
 
 if [ -n "$windows_zip" ]; then
     export ROAD_WINE=$4
+    case $windows_zip in
+    *-x86.zip) export ROAD_WINE_LOADER=/usr/lib/wine/wine WINEARCH=win32 ;;
+    *) export ROAD_WINE_LOADER=/usr/lib/wine/wine64 ;;
+    esac
     out='c:\temp\'                          # as the program names it
     out_dir="$ROAD_WINE/drive_c/temp/"       # where the files are
     mkdir -p "$out_dir" "$work/program"
@@ -39,6 +43,10 @@ fi
 db="$work/road.db"
 "$build/tools/make_demo_db" create "$db" 3000 4500 >/dev/null || road_fail "no database"
 [ "$mode" = "no-dsn" ] || "$build/tools/make_demo_db" dsn "$dsn_folder/Quorvast.dsn" "$db"
+# A 32-bit program's driver manager loads the 32-bit build of the driver.
+if [ "${WINEARCH:-}" = win32 ] && [ -f "$dsn_folder/Quorvast.dsn" ]; then
+    sed -i 's|/x86_64-linux-gnu/|/i386-linux-gnu/|' "$dsn_folder/Quorvast.dsn"
+fi
 for f in startstopanl.txt diff_anlagen1.txt diff_anlagen.txt targetdata_anl1.txt ettifn_withoutbelnr1.txt; do
     rm -f "$out_dir$f"
 done
@@ -145,7 +153,7 @@ unattended)
     # summary line.
     run_check() {
         if [ -n "${ROAD_WINE:-}" ]; then
-            WINEPREFIX=$ROAD_WINE WINEDEBUG=-all /usr/lib/wine/wine64 "$program" --check
+            WINEPREFIX=$ROAD_WINE WINEDEBUG=-all "$ROAD_WINE_LOADER" "$program" --check
         else
             "$program" --check
         fi
