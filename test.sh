@@ -25,20 +25,25 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
     done
     echo "windows-roads: $passed passed, 0 failed"
     # The 32-bit package for a 32-bit Access driver: its Qt takes as long to
-    # build as the 64-bit one, so its roads run where that build is cached
-    # already, or when asked.
+    # build as the 64-bit one, so it is made where that build is cached
+    # already, or when asked; its roads need a machine that runs 32-bit
+    # programs (32-bit Wine is an i386 Linux program).
     if scripts/build-qt-windows.sh --cached x86 >/dev/null || [ -n "${QUORVAST_WINDOWS_32:-}" ]; then
-        echo "== The 32-bit Windows program under 32-bit Wine =="
-        scripts/install-wine32.sh
+        echo "== The 32-bit Windows program =="
         scripts/package-windows.sh x86
-        prefix32=$PWD/build-windows/wineprefix-x86
-        [ -f "$prefix32/system.reg" ] || WINEARCH=win32 WINEPREFIX=$prefix32 WINEDEBUG=-all \
-            /usr/lib/wine/wine wineboot -i >/dev/null 2>&1
-        passed=0
-        for road in full down no-dsn unattended; do
-            tests/e2e/operator_road_test.sh build "$road" dist/quorvast-windows-x86.zip "$prefix32"
-            passed=$((passed + 1))
-        done
-        echo "windows-x86-roads: $passed passed, 0 failed"
+        scripts/install-wine32.sh
+        if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+            prefix32=$PWD/build-windows/wineprefix-x86
+            [ -f "$prefix32/system.reg" ] || WINEARCH=win32 WINEPREFIX=$prefix32 WINEDEBUG=-all \
+                /usr/lib/wine/wine wineboot -i >/dev/null 2>&1
+            passed=0
+            for road in full down no-dsn unattended; do
+                tests/e2e/operator_road_test.sh build "$road" dist/quorvast-windows-x86.zip "$prefix32"
+                passed=$((passed + 1))
+            done
+            echo "windows-x86-roads: $passed passed, 0 failed"
+        else
+            echo "windows-x86-roads: not run: this machine's kernel runs no 32-bit programs"
+        fi
     fi
 fi
