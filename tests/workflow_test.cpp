@@ -46,6 +46,17 @@ struct ExclusiveLock {
     odbc::Query query;
 };
 
+// Whether a line of what was said begins with `start`.
+bool hasLineStarting(const std::string& said, const std::string& start) {
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 enum class Setting { Dsn, NoDsn, Locked, NoFolder, AccessDriver };
 
 }  // namespace
@@ -104,15 +115,13 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         }
         const Outcome o = runIn(folder, dsn);
         EXPECT_EQ(o.status, c.status) << c.name << ": " << o.messages;
-        EXPECT_NE(("\n" + o.messages).find("\n" + c.said), std::string::npos)
-            << c.name << ": " << o.messages;
+        EXPECT_TRUE(hasLineStarting(o.messages, c.said)) << c.name << ": " << o.messages;
         if (c.setting == Locked) {
             EXPECT_NE(o.messages.find("locked"), std::string::npos) << o.messages;
         }
         // The word on the driver's bitness comes only where a DSN names a
         // driver the driver manager does not find.
-        const bool hinted =
-            o.messages.find("\n" + workflow::messages::otherBitness() + "\n") != std::string::npos;
+        const bool hinted = hasLineStarting(o.messages, workflow::messages::otherBitness());
         EXPECT_EQ(hinted, c.setting == AccessDriver) << c.name << ": " << o.messages;
         if (c.setting == AccessDriver) {
             EXPECT_NE(o.messages.find("Data source name not found"), std::string::npos);
