@@ -42,8 +42,9 @@ road_start_program() {
     ROAD_LOG=$2
     : >"$ROAD_LOG"
     if [ -n "${ROAD_WINE:-}" ]; then
+        # Wine shows the host's root as drive Z:.
         WINEPREFIX=$ROAD_WINE WINEDEBUG=-all \
-            QUORVAST_MESSAGE_LOG=$(WINEPREFIX=$ROAD_WINE winepath -w "$ROAD_LOG" 2>/dev/null) \
+            QUORVAST_MESSAGE_LOG="Z:$(printf '%s' "$ROAD_LOG" | tr / '\\')" \
             "${ROAD_WINE_LOADER:-/usr/lib/wine/wine64}" "$1" >"$ROAD_LOG.stderr" 2>&1 &
     else
         QT_QPA_PLATFORM=xcb QUORVAST_MESSAGE_LOG=$ROAD_LOG "$1" >"$ROAD_LOG.stderr" 2>&1 &
