@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include "result_grid_model.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
-#include "workflow/check_steps.h"
 #include "workflow/messages.h"
 
 namespace {
@@ -110,10 +108,6 @@ void TForm1::createControls() {
 void TForm1::setViewers(ShowViewer form2, ShowViewer form3) {
     form2_ = std::move(form2);
     form3_ = std::move(form3);
-}
-
-std::filesystem::path TForm1::outputFile(std::string_view name) const {
-    return workflow::outputFile(setup_.outputFolder, name);
 }
 
 void TForm1::runHandler(void (TForm1::*handler)()) {

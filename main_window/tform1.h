@@ -12,7 +12,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,8 +80,6 @@ class TForm1 : public QWidget {
     std::size_t EverCount() const { return everCount_; }
     std::size_t EttifnCount() const { return ettifnCount_; }
     const check::ResultGrid& Grid() const { return grid_; }
-
-    std::filesystem::path outputFile(std::string_view name) const;
 
     // Closes the queries and the connection; the window's own name for it.
     void CloseDatabase() { db.CloseDatabase(); }
