@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::size_t rows = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
     const std::string n = std::to_string(rows - 1);
-    FixtureDatabase db(
+    Checked checked(
         "CREATE TABLE EVERVAL (ANLAGE1 TEXT); CREATE TABLE ETTIFNVAL (ANLAGE1 TEXT);"
         "INSERT INTO ETTIFNVAL VALUES ('x'), ('y');"
         "INSERT INTO EVERVAL WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
@@ -59,19 +59,14 @@ int main(int argc, char** argv) {
         n +
         ") SELECT 4000000000 + i, NULL, 'QUANT01', '2018-11-20', "
         "'9999-12-31', 770.11, i / 7.0, i % 2, 'Zählerwechsel' FROM n;");
-    TempDir out;
-    Program p(db.folder(), out.path());
-    ModalScript script;
-    script.ok().ok().ok();
-    p.form1.show();
-    p.form1.ButtonCheck->click();
+    Program& p = checked.p;
     QApplication::setActiveWindow(&p.form1);
     p.form1.StringGrid1->setFocus();
     report("result grid (2 columns)", static_cast<std::size_t>(p.form1.DiffCount()),
            copyAll(p.form1.StringGrid1));
 
     odbc::Connection connection;
-    connection.setFileDsn(db.dsnPath());
+    connection.setFileDsn(checked.db.dsnPath());
     odbc::Query query;
     query.setDatabase(&connection);
     query.setSql("SELECT * FROM Ettifn");

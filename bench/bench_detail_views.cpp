@@ -91,13 +91,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::size_t rows = argc > 1 ? std::stoul(argv[1]) : 100'000;
 
-    FixtureDatabase db(sourceTables(rows));
-    TempDir out;
-    Program p(db.folder(), out.path());
-    ModalScript script;
-    script.ok().ok().ok();
-    p.form1.show();
-    p.form1.ButtonCheck->click();
+    Checked checked(sourceTables(rows));
+    Program& p = checked.p;
+    ModalScript& script = checked.script;
     std::printf("listed %d installations\n", p.form1.DiffCount());
 
     double clicked = 0;
@@ -122,7 +118,7 @@ int main(int argc, char** argv) {
     clicked = bench::now();
     p.form1.ButtonSol1->click();
 
-    const double bare = bareInsertLoop(db.dsn(), rows);
+    const double bare = bareInsertLoop(checked.db.dsn(), rows);
     std::printf("Target: copy loop + select + viewer open with FitGrid  %8.2f s (%zu rows shown)\n",
                 viewerShown, shownRows);
     std::printf("bare prepared-insert loop of the same rows             %8.2f s\n", bare);

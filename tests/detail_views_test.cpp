@@ -44,18 +44,6 @@ std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string&
     return rows;
 }
 
-struct Checked {
-    explicit Checked(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
-        script.ok().ok().ok();  // start-up, then "Data successfully analized!"
-        p.form1.show();
-        p.form1.ButtonCheck->click();
-    }
-    FixtureDatabase db;
-    TempDir out;
-    Program p;
-    ModalScript script;
-};
-
 // A viewer step: looks at the viewer, then presses "Close".
 ModalScript::Step inViewer(std::function<void(TViewer&)> look) {
     return [look](QWidget* modal) {

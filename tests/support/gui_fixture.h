@@ -80,4 +80,17 @@ struct StartedOn {
 };
 using Started = StartedOn<FixtureDatabase>;
 
+// A started program over a SQLite fixture after its first "Check".
+struct Checked {
+    explicit Checked(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
+        script.ok().ok().ok();  // start-up, then "Data successfully analized!"
+        p.form1.show();
+        p.form1.ButtonCheck->click();
+    }
+    FixtureDatabase db;
+    TempDir out;
+    Program p;
+    ModalScript script;
+};
+
 }  // namespace testing_support
