@@ -319,6 +319,24 @@ TEST(Transaction, RollbackEndActionDropsTheWork) {
     EXPECT_EQ(s.query.fieldText(std::size_t{0}), "0");
 }
 
+// A result read inside a transaction comes row by row, not whole at its
+// opening: a row that fails late fails only when it is reached. (A viewer
+// of millions of rows would otherwise hold the driver's copy of them all.)
+TEST(Transaction, AQueryInsideOneReadsRowByRow) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    Slot s(c);
+    s.transaction.start();
+    s.query.setSql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "SELECT CASE WHEN i = 5000 THEN abs(-9223372036854775807 - 1) ELSE i END FROM n");
+    ASSERT_NO_THROW(s.query.open());
+    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "1");
+    EXPECT_THROW(s.query.fetchAll(), odbc::Error);
+    EXPECT_TRUE(s.transaction.active());
+}
+
 // Another program reads inside a transaction, so a commit cannot take its
 // lock: the transaction is rolled back at once, and the connection, still
 // open, holds no lock that would keep other programs from writing.

@@ -7,6 +7,7 @@
 #include "odbc/diagnostics.h"
 #include "odbc/host_path.h"
 #include "odbc/query.h"
+#include "odbc/statement.h"
 #include "odbc/transaction.h"
 
 namespace odbc {
@@ -29,6 +30,15 @@ SQLRETURN driverConnect(SQLHDBC dbc, const std::string& fileDsn) {
     std::string narrow = fileDsnConnectionString(hostPath(fileDsn));
     return SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS,
                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+}
+
+std::string dbmsName(SQLHDBC dbc) {
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length))) {
+        return {};
+    }
+    return reinterpret_cast<const char*>(name);
 }
 
 }  // namespace
@@ -65,6 +75,8 @@ void Connection::open() {
     check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
     detail::checkOrFree(driverConnect(dbc, fileDsn_), SQL_HANDLE_DBC, dbc, "connect");
     dbc_ = dbc;
+    byStatement_ = dbmsName(dbc) == "SQLite";
+    inStatementTransaction_ = false;
 }
 
 void Connection::close() {
@@ -81,6 +93,10 @@ void Connection::close() {
             }
         }
     };
+    // Freeing a statement detaches it: the loop runs on a copy.
+    for (PreparedStatement* s : std::vector(statements_)) {
+        s->reset();
+    }
     for (Query* q : queries_) {
         attempt([q] { q->close(); });
     }
@@ -95,6 +111,7 @@ void Connection::close() {
     }
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
+    inStatementTransaction_ = false;
     if (firstFailure) {
         std::rethrow_exception(firstFailure);
     }
@@ -106,11 +123,51 @@ void Connection::setAutoCommit(bool on) {
           SQL_HANDLE_DBC, dbc_, "set auto-commit");
 }
 
-void Connection::endTransaction(bool commit) {
-    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC,
-          dbc_, commit ? "commit" : "roll back");
+void Connection::beginTransaction() {
+    if (!byStatement_) {
+        setAutoCommit(false);
+        return;
+    }
+    if (!inStatementTransaction_) {
+        executeDirect("BEGIN");
+        inStatementTransaction_ = true;
+    }
 }
 
+void Connection::endTransaction(bool commit) {
+    if (!byStatement_) {
+        check(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC,
+              dbc_, commit ? "commit" : "roll back");
+        return;
+    }
+    if (!inStatementTransaction_) {
+        return;
+    }
+    // A commit that fails leaves the transaction open for its rollback; a
+    // rollback is not tried twice.
+    if (!commit) {
+        inStatementTransaction_ = false;
+    }
+    executeDirect(commit ? "COMMIT" : "ROLLBACK");
+    inStatementTransaction_ = false;
+}
+
+void Connection::executeDirect(const char* statement) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_, "allocate statement");
+    std::u16string text = detail::wide(statement);
+    const SQLRETURN rc = SQLExecDirectW(stmt, detail::sqlw(text), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        Error error = detail::errorFrom(SQL_HANDLE_STMT, stmt, statement);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw error;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+void Connection::detach(PreparedStatement* s) {
+    std::erase(statements_, s);
+}
 void Connection::detach(Query* q) {
     std::erase(queries_, q);
 }

@@ -16,6 +16,10 @@ void PreparedStatement::reset() {
         SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
         stmt_ = nullptr;
     }
+    if (connection_) {
+        connection_->detach(this);
+        connection_ = nullptr;
+    }
 }
 
 void PreparedStatement::prepare(Connection& connection, std::string_view sql) {
@@ -28,6 +32,8 @@ void PreparedStatement::prepare(Connection& connection, std::string_view sql) {
     detail::checkOrFree(SQLPrepareW(stmt, detail::sqlw(text), SQL_NTS), SQL_HANDLE_STMT, stmt,
                         "prepare");
     stmt_ = stmt;
+    connection_ = &connection;
+    connection_->attach(this);
 }
 
 void PreparedStatement::execute(std::string_view parameter) {

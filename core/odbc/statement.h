@@ -9,7 +9,8 @@ class Connection;
 
 // A prepared statement that returns no rows, executed again and again with
 // text parameters bound as data, never spliced into the statement text. It
-// works inside whatever transaction the connection is in.
+// works inside whatever transaction the connection is in, until it is reset
+// or the connection closes.
 class PreparedStatement {
   public:
     PreparedStatement() = default;
@@ -23,6 +24,7 @@ class PreparedStatement {
     void reset();
 
   private:
+    Connection* connection_ = nullptr;
     void* stmt_ = nullptr;
     std::u16string parameter_;
 };

@@ -32,7 +32,7 @@ void Transaction::start() {
         throw Error("", 0, "transaction without a database");
     }
     database_->open();
-    database_->setAutoCommit(false);
+    database_->beginTransaction();
     active_ = true;
 }
 

@@ -4,9 +4,9 @@ namespace odbc {
 
 class Connection;
 
-// A transaction on a shared connection. Starting it switches the connection to
-// manual commit (connecting first if needed); ending it commits or rolls back
-// all pending work of the connection, as its end action says.
+// A transaction on a shared connection. Starting it begins a transaction of
+// the connection (connecting first if needed); ending it commits or rolls
+// back all pending work of the connection, as its end action says.
 class Transaction {
   public:
     enum class EndAction { Commit, Rollback };
