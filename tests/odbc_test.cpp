@@ -123,6 +123,30 @@ TEST(Query, BufferedReadingAndRecordCount) {
     EXPECT_EQ(s.query.recordCount(), 0u);
 }
 
+// Many rows of several columns of varying length: the kept rows are stored
+// in pieces, and a row may begin in one piece and end in the next.
+TEST(Query, EveryKeptValueOfALargeResultStaysInItsPlace) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    Slot s(c);
+    constexpr int kRows = 20'000;
+    s.query.setSql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(kRows) +
+        ") SELECT i, 'row ' || i, substr('abcdefghijklmnopqrstuvwxyz', 1, i % 27) FROM n");
+    s.query.open();
+    s.query.fetchAll();
+    ASSERT_EQ(s.query.recordCount(), static_cast<std::size_t>(kRows));
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (int i = 1; i <= kRows; ++i) {
+        const auto row = static_cast<std::size_t>(i - 1);
+        ASSERT_EQ(s.query.value(row, 0), std::to_string(i));
+        ASSERT_EQ(s.query.value(row, 1), "row " + std::to_string(i));
+        ASSERT_EQ(s.query.value(row, 2), letters.substr(0, static_cast<std::size_t>(i % 27)));
+    }
+}
+
 TEST(Query, EmptyResultAndLongValues) {
     const std::string longValue(3000, 'x');
     FixtureDatabase db("CREATE TABLE E (A TEXT);" + keyTable("L", {longValue + "ü", "short"}));

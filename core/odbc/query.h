@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/text_list.h"
+#include "text/chunked_text_list.h"
 #include "text/typed_text.h"
 
 namespace odbc {
@@ -116,7 +116,7 @@ class Query {
     std::size_t rowLimit_ = 0;
     std::vector<std::string> fieldNames_;
     std::vector<text::ValueKind> kinds_;
-    text::TextList cells_;
+    text::ChunkedTextList cells_;
     std::size_t current_ = 0;
     bool eof_ = true;
     bool allFetched_ = true;

@@ -1,7 +1,8 @@
 #pragma once
-// A list of texts made of TextList chunks that are handed in whole: it never
-// copies a text again as it grows, and a position finds its chunk by
-// division, since every chunk but the last holds exactly kChunk texts.
+// A list of texts made of TextList chunks, handed in whole or filled one
+// text at a time: it never copies a text again as it grows (a list of
+// gigabytes needs no second copy of itself), and a position finds its chunk
+// by division, since every chunk but the last holds exactly kChunk texts.
 
 #include <cstddef>
 #include <stdexcept>
@@ -23,6 +24,17 @@ class ChunkedTextList {
         }
         size_ += chunk.size();
         chunks_.push_back(std::move(chunk));
+    }
+
+    void append(std::string_view text) {
+        if (chunks_.empty() || chunks_.back().size() == kChunk) {
+            TextList next;
+            // A chunk is about as long as the one before it.
+            next.reserve(kChunk, chunks_.empty() ? 0 : chunks_.back().chars() + kChunk);
+            chunks_.push_back(std::move(next));
+        }
+        chunks_.back().append(text);
+        ++size_;
     }
 
     std::size_t size() const { return size_; }

@@ -17,6 +17,8 @@ class TextList {
     }
 
     std::size_t size() const { return ends_.size(); }
+    // The characters of all texts together.
+    std::size_t chars() const { return chars_.size(); }
     bool empty() const { return ends_.empty(); }
 
     // 0-based.
