@@ -18,11 +18,11 @@
 #include "placement.h"
 #include "query_table_model.h"
 #include "repaint.h"
-#include "text/semicolon_export.h"
 #include "text/text_file.h"
 #include "text_widths.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
+#include "workflow/row_export.h"
 
 TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent)
     : QDialog(parent), settings_(std::move(settings)), outputFolder_(std::move(outputFolder)) {
@@ -156,6 +156,15 @@ void TViewer::FitGrid(QTableView* grid) {
     }
 }
 
+std::vector<std::size_t> TViewer::columnsInGridOrder() const {
+    const QHeaderView* header = DBGrid1->horizontalHeader();
+    std::vector<std::size_t> order;
+    for (int visual = 0; visual < model_->columnCount(); ++visual) {
+        order.push_back(static_cast<std::size_t>(header->logicalIndex(visual)));
+    }
+    return order;
+}
+
 void TViewer::ButtonCloseClick() {
     ui::setEnabledAtOnce(ButtonClose, false);
     reject();
@@ -170,33 +179,12 @@ void TViewer::ButtonExc1Click() {
     ui::setEnabledAtOnce(ButtonClose, false);
     ui::setEnabledAtOnce(ButtonExc1, false);
 
-    std::vector<std::string> lines;
     odbc::Query* data = model_->query();
     bool written = false;
     if (data) {
-        data->fetchAll();  // every row of the result, whatever is in view
-        const QHeaderView* header = DBGrid1->horizontalHeader();
-        const int n = model_->columnCount();
-        // Names and values both follow the grid's current order of columns.
-        std::vector<std::size_t> order;
-        std::string line;
-        for (int visual = 0; visual < n; ++visual) {
-            order.push_back(static_cast<std::size_t>(header->logicalIndex(visual)));
-            text::appendExportField(line, data->fieldNames()[order.back()]);
-        }
-        lines.push_back(std::move(line));
-        const std::size_t r = data->recordCount();
-        data->first();
-        for (std::size_t row = 0; row < r; ++row) {
-            line.clear();
-            for (std::size_t field : order) {
-                text::appendExportField(line, data->fieldText(field));
-            }
-            lines.push_back(line);
-            data->next();
-        }
-        model_->setCurrentRow(static_cast<int>(r) - 1);
-        written = workflow::guarded([&] { text::writeLines(exportFile(), lines); });
+        written = workflow::guarded(
+            [&] { workflow::exportRows(*data, columnsInGridOrder(), exportFile()); });
+        model_->setCurrentRow(static_cast<int>(data->recordCount()) - 1);
     }
 
     ui::setVisibleAtOnce(LabelWait, false);

@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -69,6 +70,8 @@ class TViewer : public QDialog {
   private:
     void FormShow();
     void message(const QString& text);
+    // The query's columns as the grid shows them now (they can be dragged).
+    std::vector<std::size_t> columnsInGridOrder() const;
 
     ViewerSettings settings_;
     std::string outputFolder_;

@@ -1,0 +1,22 @@
+#pragma once
+// "TXT-Transfer": every row of a detail view's result written to its export
+// file, the names first, values in the order the grid shows its columns,
+// each followed by ";". The lines go to the file as they are made, so a
+// result of millions of rows needs no second copy of itself.
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+namespace odbc {
+class Query;
+}
+
+namespace workflow {
+
+// Fetches what is left of the result first. Throws when a row cannot be
+// read or the file cannot be written; the old file then stays as it was.
+void exportRows(odbc::Query& rows, const std::vector<std::size_t>& columnOrder,
+                const std::filesystem::path& file);
+
+}  // namespace workflow
