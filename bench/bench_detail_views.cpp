@@ -1,36 +1,49 @@
-// bench_detail_views [ROWS]
+// bench_detail_views DATABASE
 //
-// "Target" with ROWS (default 100,000) listed installations, through the real
-// main window and viewer on the offscreen platform: the copy loop, the select
-// and the viewer's opening with its column fitting, against a bare prepared
-// insert loop of the same rows through the same driver; then the viewer's
-// opening, FitGrid and export on a result of that many rows.
+// "Target" as the operator waits for it, through the real main window and
+// viewer (offscreen platform) over a demo database (make_demo_db): after a
+// first "Check", from the click on "Target" (the question answered at once)
+// to the viewer shown with its columns fitted, beside a bare prepared-insert
+// loop of as many rows through the same driver and a bare read of the
+// select, which together are the floor of what "Target" does; the memory that "Target"
+// takes above what the window held before the click, beside the budget of
+// twice the UTF-8 bytes of the texts shown plus 16 bytes per cell; then
+// FitGrid again and the export of the whole result (TXT-Transfer).
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "demo_database.h"
 #include "gui_fixture.h"
 #include "measure.h"
 #include "modal_script.h"
+#include "odbc/query.h"
 #include "text/text_file.h"
 #include "tform1.h"
 #include "tviewer.h"
+#include "workflow/scratch_table.h"
 
 using namespace testing_support;
 
 namespace {
 
-std::string key(std::size_t i) {
-    return std::to_string(4'000'000'000ULL + i);
+constexpr double kMiB = 1024.0 * 1024.0;
+
+void run(SQLHSTMT stmt, const char* statement) {
+    SQLExecDirect(stmt, (SQLCHAR*)statement, SQL_NTS);
+    SQLFreeStmt(stmt, SQL_CLOSE);
 }
 
-// The floor: one prepared INSERT executed per row inside one transaction.
+// The floor: one prepared INSERT executed per row inside one transaction,
+// into a table of the same shape as DIFF_ANLAGEN, dropped again afterwards.
 double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
     SQLHENV env;
     SQLHDBC dbc;
@@ -41,19 +54,18 @@ double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
     const std::string cs = "FILEDSN=" + dsn.string();
     SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
                      SQL_DRIVER_NOPROMPT);
-    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
-                      0);
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLExecDirect(stmt, (SQLCHAR*)"CREATE TABLE BARE (ID COUNTER, ANLAGE1 INT)", SQL_NTS);
-    SQLFreeStmt(stmt, SQL_CLOSE);
+    run(stmt, "DROP TABLE BENCH_BARE");
+    run(stmt, "CREATE TABLE BENCH_BARE (ID COUNTER, ANLAGE1 INT)");
     const double start = bench::now();
-    SQLPrepare(stmt, (SQLCHAR*)"INSERT INTO BARE (ANLAGE1) VALUES (?)", SQL_NTS);
+    run(stmt, "BEGIN");
+    SQLPrepare(stmt, (SQLCHAR*)"INSERT INTO BENCH_BARE (ANLAGE1) VALUES (?)", SQL_NTS);
     SQLWCHAR value[32];
     SQLLEN length = 0;
     SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 31, 0, value,
                      sizeof value, &length);
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::string k = key(i);
+        const std::string k = std::to_string(4'000'000'000ULL + i);
         for (std::size_t c = 0; c < k.size(); ++c) {
             value[c] = static_cast<SQLWCHAR>(k[c]);
         }
@@ -61,7 +73,40 @@ double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
         SQLExecute(stmt);
         SQLFreeStmt(stmt, SQL_CLOSE);
     }
-    SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
+    run(stmt, "COMMIT");
+    const double seconds = bench::secondsSince(start);
+    run(stmt, "DROP TABLE BENCH_BARE");
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return seconds;
+}
+
+// The other floor: "Target"'s select on the table it left, every value read
+// through the driver as UTF-16 and dropped.
+double bareSelectRead(const std::filesystem::path& dsn) {
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLHSTMT stmt;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    const std::string cs = "FILEDSN=" + dsn.string();
+    SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                     SQL_DRIVER_NOPROMPT);
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const double start = bench::now();
+    SQLExecDirect(stmt, (SQLCHAR*)workflow::ScratchTable::kSelectRows, SQL_NTS);
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    SQLWCHAR value[512];
+    SQLLEN length = 0;
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+            SQLGetData(stmt, c, SQL_C_WCHAR, value, sizeof value, &length);
+        }
+    }
     const double seconds = bench::secondsSince(start);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     SQLDisconnect(dbc);
@@ -70,18 +115,26 @@ double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
     return seconds;
 }
 
-std::string sourceTables(std::size_t rows) {
-    std::string sql =
-        "CREATE TABLE EVERVAL (ANLAGE1 TEXT); CREATE TABLE ETTIFNVAL (ANLAGE1 TEXT);"
-        "INSERT INTO ETTIFNVAL VALUES ('x'); INSERT INTO ETTIFNVAL VALUES ('y');"
-        "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT, EINZDAT TEXT, AUSZDAT TEXT, "
-        "KUNDE TEXT);";
-    for (std::size_t i = 0; i < rows; ++i) {
-        sql += "INSERT INTO EVERVAL VALUES ('" + key(i) + "');";
-        sql += "INSERT INTO EVERALL VALUES (" + key(i) + ", '" + std::to_string(3'000'000 + i) +
-               "', '2019-04-01', '9999-12-31', 'K" + std::to_string(100'000 + i % 900'000) + "');";
+struct Shown {
+    std::size_t rows = 0;
+    std::size_t cells = 0;
+    double textBytes = 0;
+};
+
+Shown measureShown(const odbc::Query& q) {
+    Shown s;
+    s.rows = q.recordCount();
+    s.cells = s.rows * q.fieldCount();
+    for (std::size_t r = 0; r < s.rows; ++r) {
+        for (std::size_t c = 0; c < q.fieldCount(); ++c) {
+            s.textBytes += static_cast<double>(q.value(r, c).size());
+        }
     }
-    return sql;
+    return s;
+}
+
+void answerOk(QWidget* modal) {
+    qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
 }
 
 }  // namespace
@@ -89,43 +142,74 @@ std::string sourceTables(std::size_t rows) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::size_t rows = argc > 1 ? std::stoul(argv[1]) : 100'000;
-
-    Checked checked(sourceTables(rows));
-    Program& p = checked.p;
-    ModalScript& script = checked.script;
-    std::printf("listed %d installations\n", p.form1.DiffCount());
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_detail_views DATABASE\n");
+        return 2;
+    }
+    const std::filesystem::path database = std::filesystem::absolute(argv[1]);
+    TempDir folder("quorvast-bench-views");
+    TempDir out("quorvast-bench-out");
+    const std::filesystem::path dsn = folder.path() / TForm1::kDsnFileName;
+    demo::writeFileDsn(dsn, database);
+    Program p(folder.path(), out.path());
+    ModalScript script;
+    script.ok().ok().ok();  // start-up, then "Data successfully analized!"
+    p.form1.show();
+    p.form1.ButtonCheck->click();
+    std::printf("database %s: %d installations listed\n", database.string().c_str(),
+                p.form1.DiffCount());
 
     double clicked = 0;
     double viewerShown = 0;
     double fitted = 0;
     double exported = 0;
-    std::size_t shownRows = 0;
+    double peakAbove = 0;
+    Shown shown;
     script.yes()
         .then([&](QWidget* modal) {
-            auto* viewer = qobject_cast<TViewer*>(modal);
             viewerShown = bench::secondsSince(clicked);
-            shownRows = p.form1.db.SQLQuery3.recordCount();
+            peakAbove = bench::peakResidentBytes();
+            auto* viewer = qobject_cast<TViewer*>(modal);
+            shown = measureShown(p.form1.db.SQLQuery3);
             double start = bench::now();
             viewer->FitGrid(viewer->DBGrid1);
             fitted = bench::secondsSince(start);
             start = bench::now();
             viewer->ButtonExc1->click();
-            exported = bench::now() - start;  // includes answering its message box
+            exported = bench::secondsSince(start);  // includes answering its box
             viewer->ButtonClose->click();
         })
-        .ok();
+        .then(answerOk);
+    const double before = bench::residentBytes();
+    bench::resetPeakResident();
     clicked = bench::now();
     p.form1.ButtonSol1->click();
+    peakAbove -= before;
+    if (!script.done() || !script.unexpected().empty()) {
+        std::fprintf(stderr, "the window said something unexpected\n");
+        return 1;
+    }
 
-    const double bare = bareInsertLoop(checked.db.dsn(), rows);
-    std::printf("Target: copy loop + select + viewer open with FitGrid  %8.2f s (%zu rows shown)\n",
-                viewerShown, shownRows);
-    std::printf("bare prepared-insert loop of the same rows             %8.2f s\n", bare);
-    std::printf("ratio target/bare                                      %8.2f\n",
+    const double bare = bareInsertLoop(dsn, static_cast<std::size_t>(p.form1.DiffCount()));
+    const double select = bareSelectRead(dsn);
+    const double budget = 2 * shown.textBytes + 16.0 * static_cast<double>(shown.cells);
+    std::printf("Target: click to viewer shown (copy, select, fetch, FitGrid)  %8.2f s\n",
+                viewerShown);
+    std::printf("bare prepared-insert loop of as many rows                      %8.2f s\n", bare);
+    std::printf("ratio Target/bare                                              %8.2f\n",
                 viewerShown / bare);
-    std::printf("FitGrid again on the open result                       %8.2f s\n", fitted);
-    std::printf("export of the result (TXT-Transfer)                    %8.2f s, %lld bytes\n",
-                exported, static_cast<long long>(std::filesystem::file_size(p.form2.exportFile())));
+    std::printf("bare read of Target's select through the driver               %8.2f s\n", select);
+    std::printf("floor (bare insert loop + bare select read) / bare             %8.2f\n",
+                (bare + select) / bare);
+    std::printf("shown: %zu rows, %zu cells, %.1f MiB of UTF-8 text\n", shown.rows, shown.cells,
+                shown.textBytes / kMiB);
+    std::printf(
+        "Target's peak above the window before the click  %8.1f MiB (budget %.1f MiB, "
+        "%.2f of it)\n",
+        peakAbove / kMiB, budget / kMiB, peakAbove / budget);
+    std::printf("FitGrid again on the open result                               %8.2f s\n", fitted);
+    std::printf(
+        "export of the result (TXT-Transfer)                            %8.2f s, %.1f MiB\n",
+        exported, static_cast<double>(std::filesystem::file_size(p.form2.exportFile())) / kMiB);
     return 0;
 }

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace bench {
 
@@ -17,6 +19,34 @@ double now() {
 
 double secondsSince(double start) {
     return now() - start;
+}
+
+namespace {
+
+double statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1)) * 1024.0;  // in kB
+        }
+    }
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+}  // namespace
+
+double residentBytes() {
+    return statusBytes("VmRSS");
+}
+
+double peakResidentBytes() {
+    return statusBytes("VmHWM");
+}
+
+void resetPeakResident() {
+    // Writing 5 to clear_refs sets the peak back to the resident size now.
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 Figures runChild(const std::string& self, const std::string& mode,

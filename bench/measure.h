@@ -22,4 +22,10 @@ Figures runChild(const std::string& self, const std::string& mode,
 double secondsSince(double start);
 double now();
 
+// This process's resident memory now, and its peak since the last reset
+// (or since it started), in bytes.
+double residentBytes();
+double peakResidentBytes();
+void resetPeakResident();
+
 }  // namespace bench

@@ -72,6 +72,11 @@ TEST(DateTimeText, StartupFormats) {
     EXPECT_EQ(text::dateText(t), "05.03.2024");
     EXPECT_EQ(text::timeText(t), "09:07:03");
     EXPECT_EQ(text::formatDateTime("hh:nn", t), "09:07");
+    t.tm_year = 99 - 1900;  // a year of two digits is written with four
+    t.tm_mon = 11;
+    t.tm_mday = 31;
+    EXPECT_EQ(text::dateText(t), "31.12.0099");
+    EXPECT_EQ(text::formatDateTime("d.m.yy", t), "31.12.99");
     const std::string now = text::currentDateTimeText();
     ASSERT_EQ(now.size(), 19u) << now;
     EXPECT_EQ(now[2], '.');

@@ -1,6 +1,7 @@
 #include "text/date_time_text.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 namespace text {
 
@@ -22,10 +23,17 @@ std::string formatDateTime(const std::string& pattern, const std::tm& t) {
     const FormatSettings& f = formatSettings();
     std::string out;
     std::size_t i = 0;
+    // Without printf: a viewer formats millions of dates.
     auto number = [&out](int value, int digits) {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%0*d", digits, value);
-        out += buf;
+        const char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+        const char* first = buf;
+        if (value < 0) {
+            out += *first++;  // the sign counts in the width, zeros follow it
+        }
+        out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(digits - (end - buf), 0)),
+                   '0');
+        out.append(first, end);
     };
     while (i < pattern.size()) {
         const char c = pattern[i];

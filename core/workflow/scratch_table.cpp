@@ -13,9 +13,6 @@ constexpr const char* kDropTarget = "DROP TABLE DIFF_ANLAGEN";
 constexpr const char* kCreateTarget = "CREATE TABLE DIFF_ANLAGEN (ID COUNTER, ANLAGE1 INT)";
 constexpr const char* kEmptyTarget = "DELETE FROM DIFF_ANLAGEN";
 constexpr const char* kInsertTarget = "INSERT INTO DIFF_ANLAGEN (ANLAGE1) VALUES (?)";
-constexpr const char* kSelectTarget =
-    "SELECT DIFF_ANLAGEN.ANLAGE1, EVERALL.*, * FROM DIFF_ANLAGEN LEFT JOIN EVERALL ON "
-    "DIFF_ANLAGEN.ANLAGE1 = EVERALL.ANLAGE1 ";
 
 }  // namespace
 
@@ -64,7 +61,7 @@ void ScratchTable::copy(const check::ResultGrid& grid) {
 }
 
 void ScratchTable::openRows() {
-    db_.SQLQuery3.setSql(kSelectTarget);
+    db_.SQLQuery3.setSql(kSelectRows);
     // A second attempt where the first one failed.
     if (!guarded([this] { db_.SQLQuery3.open(); })) {
         guarded([this] { db_.SQLQuery3.open(); });

@@ -17,6 +17,11 @@ class Database;
 
 class ScratchTable {
   public:
+    // What "Target" shows: the listed installations joined with EVERALL.
+    static constexpr const char* kSelectRows =
+        "SELECT DIFF_ANLAGEN.ANLAGE1, EVERALL.*, * FROM DIFF_ANLAGEN LEFT JOIN EVERALL ON "
+        "DIFF_ANLAGEN.ANLAGE1 = EVERALL.ANLAGE1 ";
+
     explicit ScratchTable(Database& db) : db_(db) {}
 
     // Drops and creates DIFF_ANLAGEN; where the old table cannot be dropped
