@@ -37,32 +37,46 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-void run(SQLHSTMT stmt, const char* statement) {
-    SQLExecDirect(stmt, (SQLCHAR*)statement, SQL_NTS);
-    SQLFreeStmt(stmt, SQL_CLOSE);
-}
+// A connection of its own through the same file DSN, with one statement,
+// and nothing of the program's layer in between.
+struct BareConnection {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+
+    explicit BareConnection(const std::filesystem::path& dsn) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        const std::string cs = "FILEDSN=" + dsn.string();
+        SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                         SQL_DRIVER_NOPROMPT);
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    }
+    ~BareConnection() {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+    void run(const char* statement) {
+        SQLExecDirect(stmt, (SQLCHAR*)statement, SQL_NTS);
+        SQLFreeStmt(stmt, SQL_CLOSE);
+    }
+};
 
 // The floor: one prepared INSERT executed per row inside one transaction,
 // into a table of the same shape as DIFF_ANLAGEN, dropped again afterwards.
 double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
-    SQLHENV env;
-    SQLHDBC dbc;
-    SQLHSTMT stmt;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    const std::string cs = "FILEDSN=" + dsn.string();
-    SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                     SQL_DRIVER_NOPROMPT);
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    run(stmt, "DROP TABLE BENCH_BARE");
-    run(stmt, "CREATE TABLE BENCH_BARE (ID COUNTER, ANLAGE1 INT)");
+    BareConnection c(dsn);
+    c.run("DROP TABLE BENCH_BARE");
+    c.run("CREATE TABLE BENCH_BARE (ID COUNTER, ANLAGE1 INT)");
     const double start = bench::now();
-    run(stmt, "BEGIN");
-    SQLPrepare(stmt, (SQLCHAR*)"INSERT INTO BENCH_BARE (ANLAGE1) VALUES (?)", SQL_NTS);
+    c.run("BEGIN");
+    SQLPrepare(c.stmt, (SQLCHAR*)"INSERT INTO BENCH_BARE (ANLAGE1) VALUES (?)", SQL_NTS);
     SQLWCHAR value[32];
     SQLLEN length = 0;
-    SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 31, 0, value,
+    SQLBindParameter(c.stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 31, 0, value,
                      sizeof value, &length);
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string k = std::to_string(4'000'000'000ULL + i);
@@ -70,49 +84,31 @@ double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
             value[c] = static_cast<SQLWCHAR>(k[c]);
         }
         length = static_cast<SQLLEN>(k.size() * sizeof(SQLWCHAR));
-        SQLExecute(stmt);
-        SQLFreeStmt(stmt, SQL_CLOSE);
+        SQLExecute(c.stmt);
+        SQLFreeStmt(c.stmt, SQL_CLOSE);
     }
-    run(stmt, "COMMIT");
+    c.run("COMMIT");
     const double seconds = bench::secondsSince(start);
-    run(stmt, "DROP TABLE BENCH_BARE");
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    c.run("DROP TABLE BENCH_BARE");
     return seconds;
 }
 
 // The other floor: "Target"'s select on the table it left, every value read
 // through the driver as UTF-16 and dropped.
 double bareSelectRead(const std::filesystem::path& dsn) {
-    SQLHENV env;
-    SQLHDBC dbc;
-    SQLHSTMT stmt;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    const std::string cs = "FILEDSN=" + dsn.string();
-    SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                     SQL_DRIVER_NOPROMPT);
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    BareConnection c(dsn);
     const double start = bench::now();
-    SQLExecDirect(stmt, (SQLCHAR*)workflow::ScratchTable::kSelectRows, SQL_NTS);
+    SQLExecDirect(c.stmt, (SQLCHAR*)workflow::ScratchTable::kSelectRows, SQL_NTS);
     SQLSMALLINT columns = 0;
-    SQLNumResultCols(stmt, &columns);
+    SQLNumResultCols(c.stmt, &columns);
     SQLWCHAR value[512];
     SQLLEN length = 0;
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLUSMALLINT c = 1; c <= columns; ++c) {
-            SQLGetData(stmt, c, SQL_C_WCHAR, value, sizeof value, &length);
+    while (SQL_SUCCEEDED(SQLFetch(c.stmt))) {
+        for (SQLUSMALLINT column = 1; column <= columns; ++column) {
+            SQLGetData(c.stmt, column, SQL_C_WCHAR, value, sizeof value, &length);
         }
     }
-    const double seconds = bench::secondsSince(start);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return seconds;
+    return bench::secondsSince(start);
 }
 
 struct Shown {
