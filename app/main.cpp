@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "output_folder.h"
 #include "placement.h"
+#include "text/large_blocks.h"
 #include "tform1.h"
 #include "tviewer.h"
 
@@ -24,6 +25,7 @@ std::string executableDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    text::keepLargeBlocksMapped();
     if (wantsCommandLine(argc, argv)) {
         return runCommandLine(argc, argv);
     }

@@ -38,6 +38,7 @@
 #include "demo_database.h"
 #include "measure.h"
 #include "text/date_time_text.h"
+#include "text/large_blocks.h"
 #include "text/text_file.h"
 #include "text/trim.h"
 #include "text/utf.h"
@@ -240,6 +241,7 @@ int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 3 && args[0] == "--mode") {
+        text::keepLargeBlocksMapped();  // as the program's main() does
         return child(args[1], args[2], args.size() > 3 ? std::stoul(args[3]) : 20);
     }
     if (args.empty()) {

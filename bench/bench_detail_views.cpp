@@ -26,6 +26,7 @@
 #include "measure.h"
 #include "modal_script.h"
 #include "odbc/query.h"
+#include "text/large_blocks.h"
 #include "text/text_file.h"
 #include "tform1.h"
 #include "tviewer.h"
@@ -137,6 +138,7 @@ void answerOk(QWidget* modal) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    text::keepLargeBlocksMapped();  // as the program's main() does
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_detail_views DATABASE\n");

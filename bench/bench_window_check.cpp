@@ -26,6 +26,7 @@
 #include "gui_fixture.h"
 #include "measure.h"
 #include "modal_script.h"
+#include "text/large_blocks.h"
 #include "tform1.h"
 #include "tviewer.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 3 && args[0] == "--mode") {
+        text::keepLargeBlocksMapped();  // as the program's main() does
         QApplication app(argc, argv);
         return child(args[1], args[2]);
     }
