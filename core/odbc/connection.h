@@ -27,8 +27,8 @@ class Connection {
     void open();
     // Disconnects: closes every open query and prepared statement, ends
     // every active transaction by its end action, then releases the
-    // connection. Throws the first failure
-    // after still releasing the connection.
+    // connection. Throws the first failure after still releasing the
+    // connection.
     void close();
     bool connected() const { return dbc_ != nullptr; }
 
