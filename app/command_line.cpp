@@ -3,8 +3,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -79,17 +79,34 @@ class ProgressLine : public std::streambuf {
 
 }  // namespace
 
-bool wantsCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option :
-             {"--check", "--help", "-h", "-?", "--help-all", "--version", "-v", "--dsn"}) {
-            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--dsn=", 6) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
+bool wantsCommandLine(int argc, char** /*argv*/) {
+    // The window takes no arguments: any word at all is for the command line,
+    // which refuses what it does not know instead of opening a window that a
+    // scheduled task would wait on for ever.
+    return argc > 1;
 }
+
+namespace {
+
+constexpr const char* kRightForm =
+    "To check without a window: quorvast --check [--dsn FILE]; without arguments the program "
+    "opens its window. See quorvast --help.";
+
+int refuse(const QString& why) {
+    std::cerr << why.toStdString() << '\n' << kRightForm << '\n';
+    return static_cast<int>(workflow::CheckStatus::NotDone);
+}
+
+// The file DSN as the driver manager must get it: a full path, since a
+// relative name is looked up in the driver manager's own folder of file DSNs.
+std::string fileDsnOf(const QCommandLineParser& parser, const QCommandLineOption& dsnOption) {
+    const QString given = parser.isSet(dsnOption) ? parser.value(dsnOption)
+                                                  : QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/Quorvast.dsn");
+    return QDir::toNativeSeparators(QFileInfo(given).absoluteFilePath()).toStdString();
+}
+
+}  // namespace
 
 int runCommandLine(int argc, char** argv) {
     attachToStartingConsole();
@@ -116,8 +133,11 @@ int runCommandLine(int argc, char** argv) {
     // Not process(): its exit status for a wrong option would read as
     // "installations listed".
     if (!parser.parse(QCoreApplication::arguments())) {
-        std::cerr << parser.errorText().toStdString() << '\n';
-        return static_cast<int>(workflow::CheckStatus::NotDone);
+        return refuse(parser.errorText());
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return refuse(QStringLiteral("Unknown argument: ") +
+                      parser.positionalArguments().join(QLatin1Char(' ')));
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         parser.showHelp(0);
@@ -126,16 +146,11 @@ int runCommandLine(int argc, char** argv) {
         parser.showVersion();
     }
     if (!parser.isSet(checkOption)) {
-        std::cerr << "--dsn goes with --check\n";
-        return static_cast<int>(workflow::CheckStatus::NotDone);
+        return refuse(QStringLiteral("--dsn goes with --check."));
     }
 
     workflow::UnattendedCheck run;
-    run.fileDsn = parser.isSet(dsnOption)
-                      ? QDir::toNativeSeparators(parser.value(dsnOption)).toStdString()
-                      : QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
-                                                 QStringLiteral("/Quorvast.dsn"))
-                            .toStdString();
+    run.fileDsn = fileDsnOf(parser, dsnOption);
     run.outputFolder = outputFolder();
     ProgressLine line;
     std::ostream messages(&line);

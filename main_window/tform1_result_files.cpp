@@ -14,8 +14,12 @@ void TForm1::VorzeitigesAus() {
     stopStamp_ = text::currentDateTimeText();
     // A file that cannot be written is told by name; the other file and the
     // closing of the database are attempted all the same.
-    for (const std::filesystem::path& file :
-         workflow::writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder)) {
+    const workflow::RunFilesOutcome written =
+        workflow::writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder);
+    if (written.folderBusy) {
+        message(workflow::messages::outputFolderBusy(setup_.outputFolder));
+    }
+    for (const std::filesystem::path& file : written.failed) {
         message(workflow::messages::fileNotWritten(text::pathToUtf8(file)));
     }
     CloseDatabase();

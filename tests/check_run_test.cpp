@@ -95,8 +95,9 @@ class CheckRunTest : public QObject {
                      isDateTimeText(line.substr(34, 19)) && line.ends_with("\r\n"),
                  line.c_str());
         QCOMPARE(summary.str(),
-                 "EVER 6, ETTIFN 4, listed 4; written: " + folderText(unattended.path()) +
-                     "startstopanl.txt " + folderText(unattended.path()) + "diff_anlagen1.txt\n");
+                 "DSN " + s.db.dsnPath() +
+                     "; EVER 6, ETTIFN 4, listed 4; written: " + folderText(unattended.path()) +
+                     "diff_anlagen1.txt " + folderText(unattended.path()) + "startstopanl.txt\n");
         QCOMPARE(messages.str(),
                  workflow::messages::accessSucceeded(folderText(unattended.path())) +
                      "\nData were initialized!\n" + kAnalyzed + "\n");
@@ -169,8 +170,8 @@ class CheckRunTest : public QObject {
         const auto& t = script.texts();
         QCOMPARE(t.size(), std::size_t{5});
         QCOMPARE(t[2], kAnalyzed);
-        QCOMPARE(t[3], "The file " + folderText(gone) + "startstopanl.txt could not be written!");
-        QCOMPARE(t[4], "The file " + folderText(gone) + "diff_anlagen1.txt could not be written!");
+        QCOMPARE(t[3], "The file " + folderText(gone) + "diff_anlagen1.txt could not be written!");
+        QCOMPARE(t[4], "The file " + folderText(gone) + "startstopanl.txt could not be written!");
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
         QVERIFY(!p.form1.db.ODBCConnection1.connected());
 

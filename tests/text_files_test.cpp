@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "check/result_files.h"
@@ -220,6 +222,76 @@ TEST(TextFile, AFailedWriteKeepsTheOldFile) {
     }
     EXPECT_EQ(readBytes(file), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// What killed runs left of a result is removed by the next run that writes
+// it: this user's stale partial files of that name, and nothing else.
+TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
+    TempDir dir;
+    const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    auto plant = [&dir](const std::string& name, std::filesystem::file_time_type written) {
+        text::writeLines(dir / "source.txt", {"left behind"});
+        std::filesystem::rename(dir / "source.txt", dir / name);
+        std::filesystem::last_write_time(dir / name, written);
+    };
+    const std::string killed = "diff_anlagen1.txt.0123456789abcdef.partial";
+    plant(killed, stale);
+    const struct {
+        const char* name;
+        const char* why;
+    } kept[] = {
+        {"diff_anlagen1.txt.fedcba9876543210.partial", "fresh: a running check may write it"},
+        {"startstopanl.txt.0123456789abcdef.partial", "another result's"},
+        {"diff_anlagen1.txt.0123456789abcdeg.partial", "not a name the writer makes"},
+        {"diff_anlagen1.txt.partial", "not a name the writer makes"},
+        {"diff_anlagen1.txt.0123456789abcdef.partial.x", "not a name the writer makes"},
+    };
+    for (const auto& k : kept) {
+        plant(k.name,
+              k.name == kept[0].name ? std::filesystem::file_time_type::clock::now() : stale);
+    }
+    // A stale link of the partial form is somebody's trap, not ours.
+    TempDir elsewhere;
+    text::writeLines(elsewhere / "victim.txt", {"the operator's own file"});
+    const std::string link = "diff_anlagen1.txt.00000000000000aa.partial";
+    std::filesystem::create_symlink(elsewhere / "victim.txt", dir / link);
+    // Another user's stale file of the same form (only root can plant one).
+    const std::string foreign = "diff_anlagen1.txt.00000000000000bb.partial";
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        plant(foreign, stale);
+        ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
+    }
+
+    text::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
+
+    EXPECT_FALSE(std::filesystem::exists(dir / killed));
+    for (const auto& k : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir / k.name)) << k.name << ": " << k.why;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / link));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "victim.txt"));
+    EXPECT_EQ(std::filesystem::exists(dir / foreign), root);
+}
+
+// A run ended by a signal while it writes removes its partial file and ends
+// as the signal ends a program.
+TEST(TextFile, ARunEndedWhileWritingLeavesNoPartialFile) {
+    // Forked, not run anew: the child writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempDir dir;
+        EXPECT_EXIT(
+            {
+                text::TextFileWriter writer(dir / "diff_anlagen1.txt");
+                writer.writeLine(std::string(100'000, 'x'));
+                std::raise(signal);
+            },
+            testing::KilledBySignal(signal), "")
+            << signal;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0)
+            << "signal " << signal;
+    }
 }
 #endif
 

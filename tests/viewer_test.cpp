@@ -143,6 +143,7 @@ class ViewerTest : public QObject {
         QTest::keyClick(s.viewer.DBGrid1, Qt::Key_C, Qt::ControlModifier);
         const QMimeData* copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied);
+        QVERIFY(copied->hasText());  // any program can paste it
         QCOMPARE(copied->text(), QString::fromUtf8("770,11\t\"tab\tin\"\tGrüße\r\n"
                                                    "\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\r\n"
                                                    "2,5\ta;b\t<&>\r\n"));
@@ -166,28 +167,40 @@ class ViewerTest : public QObject {
     }
 
     // A window at its designed or centred place moves only where it would
-    // lie outside the screen's available area.
+    // lie outside the screen's available area; with two screens it goes to
+    // one that it fits on.
     void windowsStayInsideTheScreen() {
         const QRect form3(QPoint(559, 221), QSize(958, 448));
         const QRect form2Centred(QPoint(205, 141), QSize(956, 446));
+        const QRect big(QPoint(100, 50), QSize(1400, 900));
+        const QRect primary1024(0, 0, 1024, 728);
+        const QRect right800(1024, 0, 800, 600);
         const struct {
             const char* screen;
-            QRect area;  // without the task bar
+            QRect area;     // of the screen under the window, without the task bar
+            QRect primary;  // of the primary screen
             QRect window;
             QPoint placed;
         } cases[] = {
-            {"1920 x 1080", QRect(0, 0, 1920, 1040), form3, QPoint(559, 221)},
-            {"1366 x 768", QRect(0, 0, 1366, 728), form3, QPoint(408, 221)},
-            {"1280 x 720", QRect(0, 0, 1280, 680), form3, QPoint(322, 221)},
-            {"1280 x 720, a taller window", QRect(0, 0, 1280, 680),
+            {"1920 x 1080", QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1040), form3,
+             QPoint(559, 221)},
+            {"1366 x 768", QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 728), form3, QPoint(408, 221)},
+            {"1280 x 720", QRect(0, 0, 1280, 680), QRect(0, 0, 1280, 680), form3, QPoint(322, 221)},
+            {"1280 x 720, a taller window", QRect(0, 0, 1280, 680), QRect(0, 0, 1280, 680),
              QRect(QPoint(559, 221), QSize(958, 600)), QPoint(322, 80)},
-            {"task bar at the left", QRect(60, 0, 1306, 768), form3, QPoint(408, 221)},
-            {"larger than the area", QRect(60, 0, 1306, 768),
-             QRect(QPoint(100, 50), QSize(1400, 900)), QPoint(60, 0)},
-            {"1366 x 768, centred Form2", QRect(0, 0, 1366, 728), form2Centred, QPoint(205, 141)},
+            {"task bar at the left", QRect(60, 0, 1306, 768), QRect(60, 0, 1306, 768), form3,
+             QPoint(408, 221)},
+            {"larger than the area", QRect(60, 0, 1306, 768), QRect(60, 0, 1306, 768), big,
+             QPoint(60, 0)},
+            {"1366 x 768, centred Form2", QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 728),
+             form2Centred, QPoint(205, 141)},
+            {"an 800 x 600 screen right of a 1024 x 768 primary", right800, primary1024, form3,
+             QPoint(66, 221)},
+            {"too large for either screen", right800, primary1024,
+             QRect(QPoint(900, 50), QSize(1400, 900)), QPoint(1024, 0)},
         };
         for (const auto& c : cases) {
-            const QRect placed = ui::fittedInto(c.window, c.area);
+            const QRect placed = ui::placedOnScreens(c.window, c.area, c.primary);
             QVERIFY2(placed.topLeft() == c.placed && placed.size() == c.window.size(), c.screen);
         }
     }

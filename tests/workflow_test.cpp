@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "fixture_database.h"
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
+#include "text/folder_lock.h"
 #include "text/text_file.h"
+#include "workflow/check_steps.h"
 #include "workflow/messages.h"
 #include "workflow/unattended_check.h"
 
@@ -130,4 +138,70 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         EXPECT_EQ(std::filesystem::exists(folder / "diff_anlagen1.txt"), wrote) << c.name;
         EXPECT_EQ(o.summary.empty(), c.status == S::NotDone && c.setting != NoFolder) << c.name;
     }
+}
+
+namespace {
+
+std::string bytesOf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+check::ResultGrid gridListing(const std::string& key) {
+    check::ResultGrid grid;
+    grid.beginRun();
+    grid.appendListed(key);
+    return grid;
+}
+
+}  // namespace
+
+// The stamps in the folder always belong to the grid beside them: a grid
+// that cannot be written keeps the last run's stamps too.
+TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
+    testing_support::TempDir out;
+    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const auto first = workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
+                                               "01.01.2026 10:00:05", folder);
+    ASSERT_TRUE(first.failed.empty() && !first.folderBusy);
+    const std::string oldStamps = bytesOf(out / "startstopanl.txt");
+
+    // A directory at the grid's name: the grid cannot take its place.
+    std::filesystem::remove(out / "diff_anlagen1.txt");
+    std::filesystem::create_directory(out / "diff_anlagen1.txt");
+    const auto second = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
+                                                "02.01.2026 10:00:05", folder);
+    EXPECT_EQ(second.failed, (std::vector<std::filesystem::path>{out / "diff_anlagen1.txt",
+                                                                 out / "startstopanl.txt"}));
+    EXPECT_EQ(bytesOf(out / "startstopanl.txt"), oldStamps);
+}
+
+// Checks that write one folder take turns: one waits while another writes,
+// and gives up, writing nothing, when the other keeps the folder too long.
+TEST(RunFiles, ChecksWritingOneFolderTakeTurns) {
+    testing_support::TempDir out;
+    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const auto grid = gridListing("4000000001");
+    {
+        const text::FolderLock other(out.path(), std::chrono::milliseconds(0));
+        ASSERT_EQ(other.state(), text::FolderLock::State::Held);
+        const auto busy =
+            workflow::writeRunFiles(grid, "01.01.2026 10:00:00", "01.01.2026 10:00:05", folder,
+                                    std::chrono::milliseconds(200));
+        EXPECT_TRUE(busy.folderBusy);
+        EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    }
+    std::optional<text::FolderLock> other;
+    other.emplace(out.path(), std::chrono::milliseconds(0));
+    std::thread lettingGo([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.reset();
+    });
+    const auto waited = workflow::writeRunFiles(grid, "01.01.2026 10:00:00", "01.01.2026 10:00:05",
+                                                folder, std::chrono::seconds(30));
+    lettingGo.join();
+    EXPECT_FALSE(waited.folderBusy);
+    EXPECT_TRUE(waited.failed.empty());
+    EXPECT_EQ(bytesOf(out / "startstopanl.txt"),
+              "Start: 01.01.2026 10:00:00; Stop: 01.01.2026 10:00:05\r\n");
 }

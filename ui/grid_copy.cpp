@@ -98,10 +98,11 @@ void copySelection(QTableView* grid, QLabel* wait) {
         setVisibleAtOnce(wait, true);
     }
     text::CopiedCells copied = selectedCells(grid);
-    // Kept as UTF-8: converted only when a program asks for the text.
+    // The plain text as text, which every program can paste (X11's
+    // UTF8_STRING and STRING, Windows' CF_UNICODETEXT); the table as HTML
+    // beside it for Excel.
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/plain;charset=utf-8"),
-                  QByteArray::fromStdString(copied.plain));
+    data->setText(QString::fromStdString(copied.plain));
     data->setData(QStringLiteral("text/html"), QByteArray::fromStdString(copied.html));
     QApplication::clipboard()->setMimeData(data);
     if (large && !waitWasShown) {

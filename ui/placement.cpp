@@ -17,18 +17,30 @@ QRect fittedInto(const QRect& window, const QRect& area) {
     return placed;
 }
 
+QRect placedOnScreens(const QRect& window, const QRect& under, const QRect& primary) {
+    auto fits = [&window](const QRect& area) {
+        return window.width() <= area.width() && window.height() <= area.height();
+    };
+    if (!fits(under) && fits(primary)) {
+        return fittedInto(window, primary);
+    }
+    return fittedInto(window, under);
+}
+
 void keepInsideScreen(QWidget* window) {
     const QRect frame = window->frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen) {
-        screen = QGuiApplication::screenAt(frame.topLeft());
+    QScreen* primary = QGuiApplication::primaryScreen();
+    QScreen* under = QGuiApplication::screenAt(frame.center());
+    if (!under) {
+        under = QGuiApplication::screenAt(frame.topLeft());
     }
-    if (!screen) {
-        screen = QGuiApplication::primaryScreen();
+    if (!under) {
+        under = primary;
     }
-    const QRect fitted = fittedInto(frame, screen->availableGeometry());
-    if (fitted.topLeft() != frame.topLeft()) {
-        window->move(fitted.topLeft());
+    const QRect placed =
+        placedOnScreens(frame, under->availableGeometry(), primary->availableGeometry());
+    if (placed.topLeft() != frame.topLeft()) {
+        window->move(placed.topLeft());
     }
 }
 

@@ -1,11 +1,19 @@
 #include "odbc/value_text.h"
 
+#include <vector>
+
 #include "odbc/diagnostics.h"
 #include "text/utf.h"
 
 namespace odbc::detail {
 
 using text::ValueKind;
+
+namespace {
+
+constexpr std::size_t kFirstPieceChars = 511;
+
+}  // namespace
 
 ValueKind kindOfSqlType(SQLLEN sqlType) {
     switch (sqlType) {
@@ -50,13 +58,21 @@ void readValue(SQLHSTMT stmt, std::size_t column, ValueKind kind, std::string& o
     // The pieces are joined as UTF-16 first: a character outside the Basic
     // Multilingual Plane may be split between two of them.
     thread_local std::u16string whole;
+    thread_local std::vector<SQLWCHAR> piece;
     whole.clear();
-    SQLWCHAR buffer[512];
-    constexpr std::size_t kCapacity = sizeof buffer / sizeof(SQLWCHAR) - 1;
+    // Most values fit the first piece. A longer one is asked for whole in the
+    // second call where the driver told its length: a driver converts the
+    // rest of the value anew for every call, so pieces of a fixed size would
+    // take time in the square of the length.
+    std::size_t capacity = kFirstPieceChars;
     for (;;) {
+        if (piece.size() < capacity + 1) {
+            piece.resize(capacity + 1);
+        }
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR,
-                                        buffer, sizeof buffer, &indicator);
+        const SQLRETURN rc =
+            SQLGetData(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR, piece.data(),
+                       static_cast<SQLLEN>((capacity + 1) * sizeof(SQLWCHAR)), &indicator);
         if (rc == SQL_NO_DATA) {
             break;
         }
@@ -64,14 +80,15 @@ void readValue(SQLHSTMT stmt, std::size_t column, ValueKind kind, std::string& o
         if (indicator == SQL_NULL_DATA) {
             break;
         }
-        const bool truncated = indicator == SQL_NO_TOTAL ||
-                               static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) > kCapacity;
-        const std::size_t count =
-            truncated ? kCapacity : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
-        whole.append(units(buffer), count);
+        const std::size_t remaining =
+            indicator == SQL_NO_TOTAL ? 0 : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
+        const bool truncated = indicator == SQL_NO_TOTAL || remaining > capacity;
+        whole.append(units(piece.data()), truncated ? capacity : remaining);
         if (!truncated) {
             break;
         }
+        // The rest in one call; without a length, pieces that double.
+        capacity = remaining > capacity ? remaining - capacity : capacity * 2;
     }
     text::appendUtf8(out, whole.data(), whole.size());
     text::toDisplayText(kind, out);

@@ -14,7 +14,9 @@ namespace text {
 #ifdef _WIN32
 
 bool ExclusiveFile::create(const std::filesystem::path& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // Others may delete it while it is written: a console event removes a
+    // partial file that the ending program still holds (partial_files.h).
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return false;

@@ -33,6 +33,7 @@ std::filesystem::path partialName(const std::filesystem::path& path) {
 }  // namespace
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
+    removeStalePartials(path);
     // A name that exists already is somebody else's: another one is drawn.
     for (int attempt = 0; attempt < 16 && !out_.isOpen(); ++attempt) {
         partial_ = partialName(path);
@@ -41,6 +42,7 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) 
     if (!out_.isOpen()) {
         throw std::runtime_error("cannot create " + pathToUtf8(path));
     }
+    removedWhenEnded_.emplace(partial_);
     buffer_.reserve(kBufferBytes);
 }
 

@@ -5,14 +5,17 @@
 // ("<name>.<random>.partial", created exclusively) and takes the place of
 // the old file only once it is written whole, so a failed write (a full
 // disk) leaves the last good file as it was, and no name that somebody else
-// made in a shared folder is ever opened.
+// made in a shared folder is ever opened. A run that is ended while it
+// writes leaves no partial file behind (partial_files.h).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/exclusive_file.h"
+#include "text/partial_files.h"
 
 namespace text {
 
@@ -41,6 +44,7 @@ class TextFileWriter {
     std::filesystem::path path_;
     std::filesystem::path partial_;
     ExclusiveFile out_;
+    std::optional<PartialFileGuard> removedWhenEnded_;
     std::string buffer_;
     bool failed_ = false;
 };

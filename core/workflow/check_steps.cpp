@@ -2,6 +2,7 @@
 
 #include "check/key_reader.h"
 #include "check/result_files.h"
+#include "text/folder_lock.h"
 #include "text/text_file.h"
 #include "workflow/database.h"
 #include "workflow/guarded.h"
@@ -36,21 +37,22 @@ void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
     }
 }
 
-std::vector<std::filesystem::path> writeRunFiles(const check::ResultGrid& grid,
-                                                 std::string_view startStamp,
-                                                 std::string_view stopStamp,
-                                                 const std::string& folder) {
-    // Each file is attempted whatever became of the other.
-    std::vector<std::filesystem::path> failed;
-    const std::filesystem::path startStop = outputFile(folder, check::kStartStopFile);
-    if (!guarded([&] { check::saveStartStop(startStamp, stopStamp, startStop); })) {
-        failed.push_back(startStop);
+RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view startStamp,
+                              std::string_view stopStamp, const std::string& folder,
+                              std::chrono::milliseconds wait) {
+    const text::FolderLock lock(text::pathFromUtf8(folder), wait);
+    if (lock.state() == text::FolderLock::State::Busy) {
+        return {.folderBusy = true, .failed = {}};
     }
+    RunFilesOutcome outcome;
     const std::filesystem::path gridFile = outputFile(folder, check::kRunGridFile);
+    const std::filesystem::path startStop = outputFile(folder, check::kStartStopFile);
     if (!guarded([&] { check::saveGrid(grid, gridFile); })) {
-        failed.push_back(gridFile);
+        outcome.failed = {gridFile, startStop};
+    } else if (!guarded([&] { check::saveStartStop(startStamp, stopStamp, startStop); })) {
+        outcome.failed = {startStop};
     }
-    return failed;
+    return outcome;
 }
 
 bool download(const check::ResultGrid& grid, const std::string& folder) {

@@ -2,6 +2,7 @@
 // The steps of "Check" and "Down" that need no window: the main window and
 // the unattended check run the same steps, so both leave the same files.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,13 +42,22 @@ void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
                  const std::vector<std::uint32_t>& missing,
                  const std::function<void()>& afterEach = {});
 
-// The files of a completed check (the start/stop line and the grid);
-// returns those that could not be written. A failed write leaves the last
-// good file in place.
-std::vector<std::filesystem::path> writeRunFiles(const check::ResultGrid& grid,
-                                                 std::string_view startStamp,
-                                                 std::string_view stopStamp,
-                                                 const std::string& folder);
+// How long a check waits for another one to finish writing into the same
+// output folder.
+inline constexpr std::chrono::milliseconds kOutputFolderWait{30'000};
+
+struct RunFilesOutcome {
+    bool folderBusy = false;                    // another check kept the folder: nothing written
+    std::vector<std::filesystem::path> failed;  // the files not written
+};
+
+// The files of a completed check: the grid first, and the start/stop line
+// only once the grid is in place, so that the stamps in the folder always
+// belong to the grid beside them. Checks that write the same folder take
+// turns. A failed write leaves the last good file in place.
+RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view startStamp,
+                              std::string_view stopStamp, const std::string& folder,
+                              std::chrono::milliseconds wait = kOutputFolderWait);
 
 // "Down": the grid to diff_anlagen.txt; false when it could not be written.
 bool download(const check::ResultGrid& grid, const std::string& folder);

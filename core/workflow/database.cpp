@@ -1,6 +1,9 @@
 #include "workflow/database.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 
 #include "odbc/error.h"
 #include "text/text_file.h"
@@ -24,7 +27,32 @@ Database::Database() {
     SQLQuery2.setRowLimit(odbc::Query::kPacketRows);
 }
 
+namespace {
+
+// The driver manager neither reports a missing file DSN as such nor leaves
+// it alone: unixODBC creates it empty, and both it and Windows look for
+// "<name>.dsn" where the name does not end so. The file is checked first.
+std::optional<std::string> fileDsnProblem(const std::string& fileDsn) {
+    const std::filesystem::path path = text::pathFromUtf8(fileDsn);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored) || !std::ifstream(path)) {
+        return messages::fileDsnMissing(fileDsn);
+    }
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".dsn") {
+        return messages::fileDsnNotDsn(fileDsn);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> Database::DBexists(const std::string& fileDsn) {
+    if (auto problem = fileDsnProblem(fileDsn)) {
+        return problem;
+    }
     std::string sqlState;
     const auto failure = failureOf([&] {
         try {
@@ -39,9 +67,7 @@ std::optional<std::string> Database::DBexists(const std::string& fileDsn) {
     });
     guarded([this] { ODBCConnection1.close(); });
     const bool driverNotFound = sqlState == "IM002" || sqlState == "IM014";
-    std::error_code ignored;
-    if (failure && driverNotFound &&
-        std::filesystem::exists(text::pathFromUtf8(fileDsn), ignored)) {
+    if (failure && driverNotFound) {
         return messages::withCause(*failure, messages::otherBitness());
     }
     return failure;

@@ -32,7 +32,8 @@ class Database {
     odbc::Query SQLQuery2;
     odbc::Query SQLQuery3;
 
-    // The probe: connects by the file DSN, opens SQLQuery1 on EVERVAL and
+    // The probe: checks that the file DSN (a full path) is there, readable
+    // and named "*.dsn", connects by it, opens SQLQuery1 on EVERVAL and
     // closes everything again. Returns the cause when it failed; where the
     // driver manager finds no driver for the DSN, a word on its bitness.
     std::optional<std::string> DBexists(const std::string& fileDsn);

@@ -20,10 +20,25 @@ inline constexpr std::string_view kAnalyzed = "Data successfully analized!";
 inline std::string fileNotWritten(std::string_view path) {
     return "The file " + std::string(path) + " could not be written!";
 }
+inline std::string outputFolderBusy(std::string_view folder) {
+    return "Another check kept writing its files to " + std::string(folder) +
+           " for too long: the files of this check were not written!";
+}
 inline std::string downloadSucceeded(std::string_view where) {
     return "Data-Download successful. Have a look to " + std::string(where) + "  .";
 }
 inline constexpr std::string_view kDownloadFailed = "Data-Download not successful.";
+
+// Said instead of the driver's words when the file DSN cannot be used as it
+// is: nothing is handed to the driver manager then.
+inline std::string fileDsnMissing(std::string_view path) {
+    return "The file DSN " + std::string(path) + " is not there or cannot be read.";
+}
+inline std::string fileDsnNotDsn(std::string_view path) {
+    return "The name of the file DSN " + std::string(path) +
+           " does not end in .dsn: the ODBC driver manager would look for " + std::string(path) +
+           ".dsn instead.";
+}
 
 // Said after the driver's words when the driver manager finds no driver for
 // an existing DSN (IM002) or one of the other bitness (IM014): a Windows

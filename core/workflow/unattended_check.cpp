@@ -50,14 +50,19 @@ CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary
     listMissing(grid, result.ever, result.missing);
     messages << m::kAnalyzed << '\n';
 
-    const std::vector<std::filesystem::path> failed =
+    const RunFilesOutcome written =
         writeRunFiles(grid, startStamp, text::currentDateTimeText(), run.outputFolder);
+    if (written.folderBusy) {
+        messages << m::outputFolderBusy(run.outputFolder) << '\n';
+        return CheckStatus::NotDone;
+    }
+    const std::vector<std::filesystem::path>& failed = written.failed;
     for (const std::filesystem::path& file : failed) {
         messages << m::fileNotWritten(text::pathToUtf8(file)) << '\n';
     }
-    summary << "EVER " << result.everCount << ", ETTIFN " << result.ettifnCount << ", listed "
-            << grid.diffCount() << "; written:";
-    for (std::string_view name : {check::kStartStopFile, check::kRunGridFile}) {
+    summary << "DSN " << run.fileDsn << "; EVER " << result.everCount << ", ETTIFN "
+            << result.ettifnCount << ", listed " << grid.diffCount() << "; written:";
+    for (std::string_view name : {check::kRunGridFile, check::kStartStopFile}) {
         const std::filesystem::path file = outputFile(run.outputFolder, name);
         if (std::find(failed.begin(), failed.end(), file) == failed.end()) {
             summary << ' ' << text::pathToUtf8(file);

@@ -1,0 +1,94 @@
+#include "text/folder_lock.h"
+
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace text {
+namespace {
+
+constexpr std::chrono::milliseconds kRetry{50};
+
+}  // namespace
+
+#ifdef _WIN32
+
+// A folder cannot be locked as such on Windows: the lock is a file made new
+// in it that the system removes when its handle closes, also when the
+// program is ended from outside.
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+    const std::filesystem::path name = folder / L"quorvast-output.lock";
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            handle_ = h;
+            state_ = State::Held;
+            return;
+        }
+        const DWORD error = GetLastError();
+        // An existing name, or one whose holder is just letting go of it.
+        const bool held = error == ERROR_FILE_EXISTS || error == ERROR_ACCESS_DENIED ||
+                          error == ERROR_SHARING_VIOLATION;
+        if (!held) {
+            state_ = State::Unavailable;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            state_ = State::Busy;
+            return;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (handle_) {
+        CloseHandle(static_cast<HANDLE>(handle_));
+    }
+}
+
+#else
+
+// The folder itself is locked (flock on the directory): no file is made,
+// and no name that somebody else planted is ever opened.
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            state_ = State::Held;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            state_ = State::Busy;
+            return;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // lets go of the lock
+    }
+}
+
+#endif
+
+}  // namespace text
