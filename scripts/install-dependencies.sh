@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev
     libgtest-dev
-    xvfb xauth xdotool imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2
+    xvfb xauth xdotool xclip imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
     g++-mingw-w64-i686-posix mingw-w64-i686-dev
     clang-format git postgresql odbc-postgresql zip unzip dpkg-dev

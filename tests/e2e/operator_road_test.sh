@@ -167,7 +167,7 @@ unattended)
         "${out_dir}startstopanl.txt" || road_fail "startstopanl.txt: $(cat -A "${out_dir}startstopanl.txt")"
     listed=$(sqlite3 "$db" "$missing_sql" | wc -l)
     summary=$(tr -d '\r' <"$work/summary")
-    [[ "$summary" =~ ^EVER\ [0-9]+,\ ETTIFN\ [0-9]+,\ listed\ $listed\;\ written:\ .*startstopanl\.txt\ .*diff_anlagen1\.txt$ ]] ||
+    [[ "$summary" =~ ^DSN\ .*Quorvast\.dsn\;\ EVER\ [0-9]+,\ ETTIFN\ [0-9]+,\ listed\ $listed\;\ written:\ .*diff_anlagen1\.txt\ .*startstopanl\.txt$ ]] ||
         road_fail "summary: $summary"
     grep -q "^Data successfully analized!" "$work/messages" || road_fail "messages: $(cat "$work/messages")"
 

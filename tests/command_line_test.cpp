@@ -1,0 +1,128 @@
+// The real program's command line: what it refuses, and the file DSN it is
+// given, as a scheduled task meets them.
+
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "fixture_database.h"
+#include "temp_dir.h"
+
+using testing_support::FixtureDatabase;
+using testing_support::keyTable;
+using testing_support::TempDir;
+
+namespace {
+
+struct Ended {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program in `folder`. A window that opened by mistake would never
+// end (the offscreen platform lets it open): the wait fails the test then.
+Ended run(const QStringList& arguments, const std::filesystem::path& folder) {
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(folder.string()));
+    program.start(QStringLiteral(QUORVAST_EXECUTABLE), arguments);
+    if (!program.waitForFinished(20'000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+std::set<std::filesystem::path> entries(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> names;
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ignored)) {
+        names.insert(e.path());
+    }
+    return names;
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // A mistyped option or a stray word opens no window and checks nothing:
+    // status 2, the right form named on standard error.
+    void mistakenCommandLinesAreRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--chek") << QStringList{"--chek"} << "Unknown option 'chek'";
+        QTest::newRow("-check") << QStringList{"-check"} << "Unknown options";
+        QTest::newRow("/check") << QStringList{"/check"} << "Unknown argument: /check";
+        QTest::newRow("--CHECK") << QStringList{"--CHECK"} << "Unknown option 'CHECK'";
+        QTest::newRow("--check=1") << QStringList{"--check=1"} << "Unexpected value";
+        QTest::newRow("a stray word") << QStringList{"stray"} << "Unknown argument: stray";
+        QTest::newRow("a DSN without --dsn")
+            << QStringList{"--check", "D:\\other.dsn"} << "Unknown argument: D:\\other.dsn";
+        QTest::newRow("--dsn without --check")
+            << QStringList{"--dsn", "other.dsn"} << "--dsn goes with --check";
+    }
+    void mistakenCommandLinesAreRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        TempDir here;
+        const Ended e = run(arguments, here.path());
+        QCOMPARE(e.status, 2);
+        QCOMPARE(e.out, QString());
+        QVERIFY2(e.err.contains(said), qPrintable(e.err));
+        QVERIFY2(e.err.contains("quorvast --check [--dsn FILE]"), qPrintable(e.err));
+        QVERIFY(std::filesystem::is_empty(here.path()));
+    }
+
+    // A file DSN that is not there, or not named *.dsn, is told by its full
+    // path, and nothing is created anywhere (unixODBC would create it empty,
+    // a relative one in its own folder of file DSNs).
+    void unusableFileDsnIsToldByPathAndNothingIsCreated_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing, relative") << "missing.dsn"
+                                           << "is not there or cannot be read";
+        QTest::newRow("missing, no extension") << "missing"
+                                               << "is not there or cannot be read";
+        QTest::newRow("there, named .txt") << "conf.txt"
+                                           << "does not end in .dsn";
+    }
+    void unusableFileDsnIsToldByPathAndNothingIsCreated() {
+        QFETCH(QString, given);
+        QFETCH(QString, said);
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        std::filesystem::copy_file(db.dsn(), db.folder() / "conf.txt");
+        const std::filesystem::path systemDsns = "/etc/ODBCDataSources";
+        const auto folderBefore = entries(db.folder());
+        const auto systemBefore = entries(systemDsns);
+        const Ended e = run({"--check", "--dsn", given}, db.folder());
+        QCOMPARE(e.status, 2);
+        QCOMPARE(e.out, QString());
+        const QString full = QString::fromStdString((db.folder() / given.toStdString()).string());
+        QVERIFY2(e.err.startsWith("Database Access was not successful!\n"), qPrintable(e.err));
+        QVERIFY2(e.err.contains(full + " " + said), qPrintable(e.err));
+        QVERIFY2(!e.err.contains("32-bit"), qPrintable(e.err));
+        QVERIFY(entries(db.folder()) == folderBefore);
+        QVERIFY(entries(systemDsns) == systemBefore);
+    }
+
+    // A relative --dsn is found in the current folder, and the summary names
+    // the file DSN that was read.
+    void relativeFileDsnIsReadFromTheCurrentFolder() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+        const Ended e = run({"--check", "--dsn", "Quorvast.dsn"}, db.folder());
+        QCOMPARE(e.status, 1);
+        QVERIFY2(e.out.startsWith("DSN " + QString::fromStdString(db.dsnPath()) +
+                                  "; EVER 2, ETTIFN 1, listed 1; written: "),
+                 qPrintable(e.out + e.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "command_line_test.moc"
