@@ -43,8 +43,8 @@ inline void writeSqliteFileDsn(const std::filesystem::path& dsn, const std::stri
 // A file DSN for the PostgreSQL Unicode driver (psqlODBC) that reaches a
 // server by its Unix socket folder. UseDeclareFetch with Fetch streams a
 // result through a cursor, 10,000 rows at a time, instead of loading it
-// whole; BoolsAsChar=0 hands booleans over as Yes/No; CommLog and Debug
-// keep the driver from writing logs.
+// whole; BoolsAsChar=0 hands booleans over as Yes/No. (Whether the driver
+// writes log files is its driver entry's setting, not the DSN's.)
 inline void writePostgresFileDsn(const std::filesystem::path& dsn, const std::string& socketFolder,
                                  const std::string& database) {
     writeDsnFile(dsn, {{"DRIVER", "PostgreSQL Unicode"},
@@ -54,9 +54,7 @@ inline void writePostgresFileDsn(const std::filesystem::path& dsn, const std::st
                        {"Username", "postgres"},
                        {"UseDeclareFetch", "1"},
                        {"Fetch", "10000"},
-                       {"BoolsAsChar", "0"},
-                       {"CommLog", "0"},
-                       {"Debug", "0"}});
+                       {"BoolsAsChar", "0"}});
 }
 
 }  // namespace demo
