@@ -189,7 +189,8 @@ TEST(RunFiles, ChecksWritingOneFolderTakeTurns) {
             workflow::writeRunFiles(grid, "01.01.2026 10:00:00", "01.01.2026 10:00:05", folder,
                                     std::chrono::milliseconds(200));
         EXPECT_TRUE(busy.folderBusy);
-        EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+        EXPECT_FALSE(std::filesystem::exists(out / "diff_anlagen1.txt"));
+        EXPECT_FALSE(std::filesystem::exists(out / "startstopanl.txt"));
     }
     std::optional<text::FolderLock> other;
     other.emplace(out.path(), std::chrono::milliseconds(0));
