@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTableView>
+#include <utility>
 #include <vector>
 
 #include "repaint.h"
@@ -16,6 +17,39 @@ namespace {
 
 // From this many cells on the window says that it is busy.
 constexpr std::size_t kLargeCopyCells = 100'000;
+
+// The copied cells on the clipboard: the plain text as text, which every
+// program can paste (X11's UTF8_STRING and STRING, Windows'
+// CF_UNICODETEXT), and the table as HTML beside it for Excel. Both are kept
+// as UTF-8 and converted only for a program that asks for another form.
+class CopiedCellsData : public QMimeData {
+  public:
+    explicit CopiedCellsData(text::CopiedCells cells) : cells_(std::move(cells)) {}
+
+    QStringList formats() const override { return {kPlain, kHtml}; }
+    bool hasFormat(const QString& mimeType) const override {
+        return mimeType == kPlain || mimeType == kHtml;
+    }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        const std::string* utf8 = mimeType == kPlain  ? &cells_.plain
+                                  : mimeType == kHtml ? &cells_.html
+                                                      : nullptr;
+        if (!utf8) {
+            return {};
+        }
+        if (type.id() == QMetaType::QString) {
+            return QString::fromStdString(*utf8);
+        }
+        return QByteArray::fromStdString(*utf8);
+    }
+
+  private:
+    static inline const QString kPlain = QStringLiteral("text/plain");
+    static inline const QString kHtml = QStringLiteral("text/html");
+    text::CopiedCells cells_;
+};
 
 }  // namespace
 
@@ -97,14 +131,7 @@ void copySelection(QTableView* grid, QLabel* wait) {
     if (large) {
         setVisibleAtOnce(wait, true);
     }
-    text::CopiedCells copied = selectedCells(grid);
-    // The plain text as text, which every program can paste (X11's
-    // UTF8_STRING and STRING, Windows' CF_UNICODETEXT); the table as HTML
-    // beside it for Excel.
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(copied.plain));
-    data->setData(QStringLiteral("text/html"), QByteArray::fromStdString(copied.html));
-    QApplication::clipboard()->setMimeData(data);
+    QApplication::clipboard()->setMimeData(new CopiedCellsData(selectedCells(grid)));
     if (large && !waitWasShown) {
         setVisibleAtOnce(wait, false);
     }
