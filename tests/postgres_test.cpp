@@ -248,10 +248,22 @@ class PostgresTest : public QObject {
         QCOMPARE(r.missing.size(), std::size_t{2000});
     }
 
-    // psqlODBC reads inside a block (SQL_GD_BLOCK): a value longer than the
-    // bound width is read again there, in the first packet, the first block
-    // and deep in a later one.
-    void longValuesAreReadWholeInsideTheBlock() {
+    // psqlODBC reads inside a block (SQL_GD_BLOCK) but, like the Access
+    // driver, does not list positioning among its forward-only cursor's
+    // attributes: a value longer than the bound width makes the read start
+    // over and read every value whole. Forced, the cursor is positioned on
+    // the value inside the block, in the first packet, the first block and
+    // deep in a later one.
+    void longValuesAreReadWhole_data() {
+        QTest::addColumn<odbc::Query::BlockRead::InBlock>("inBlock");
+        QTest::addColumn<int>("restarts");
+        using InBlock = odbc::Query::BlockRead::InBlock;
+        QTest::newRow("as the cursor offers: started over") << InBlock::AsOffered << 1;
+        QTest::newRow("positioned inside the block") << InBlock::Position << 0;
+    }
+    void longValuesAreReadWhole() {
+        QFETCH(odbc::Query::BlockRead::InBlock, inBlock);
+        QFETCH(int, restarts);
         const std::string longValue(70000, 'y');
         PostgresServer db(
             "CREATE TABLE T (N INTEGER, ANLAGE1 TEXT);"
@@ -261,9 +273,17 @@ class PostgresTest : public QObject {
         odbc::Query::BlockRead narrow;
         narrow.boundChars = 3;
         narrow.maxRows = 64;
+        narrow.inBlock = inBlock;
         std::vector<std::string> seen;
+        int restarted = 0;
         opened.query.readColumnToEnd(
-            0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); }, narrow);
+            0, [&](std::string_view v) { seen.emplace_back(v); },
+            [&] {
+                seen.clear();
+                ++restarted;
+            },
+            narrow);
+        QCOMPARE(restarted, restarts);
         QCOMPARE(seen.size(), std::size_t{2600});
         for (std::size_t i = 0; i < seen.size(); ++i) {
             const bool isLong = i == 0 || i == 10 || i == 2499;

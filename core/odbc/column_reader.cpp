@@ -28,10 +28,24 @@ std::size_t boundWidth(const ColumnRead& read, const Query::BlockRead& how) {
     return read.declaredChars == 0 ? kUndeclaredChars : std::min(read.declaredChars, kMostChars);
 }
 
-bool readsInsideBlock(SQLHDBC dbc) {
+// Whether an over-long value can be read where it stands in the block: the
+// driver reads inside blocks, and its forward-only cursor can be positioned
+// on a row of the block. The Access driver offers the first, not the second
+// (its forward-only cursor lists only SQL_CA1_NEXT), and so does psqlODBC.
+bool readsInsideBlock(SQLHDBC dbc, Query::BlockRead::InBlock inBlock) {
+    using InBlock = Query::BlockRead::InBlock;
     SQLUINTEGER extensions = 0;
-    SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-    return (extensions & SQL_GD_BLOCK) != 0;
+    SQLUINTEGER cursor = 0;
+    if (inBlock == InBlock::StartOver ||
+        !SQL_SUCCEEDED(
+            SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)) ||
+        (extensions & SQL_GD_BLOCK) == 0) {
+        return false;
+    }
+    return inBlock == InBlock::Position ||
+           (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, &cursor,
+                                     sizeof cursor, nullptr)) &&
+            (cursor & SQL_CA1_POS_POSITION) != 0);
 }
 
 // Puts the statement back to single, unbound rows.
@@ -87,7 +101,7 @@ void readColumnBlocks(const ColumnRead& read, const Query::ColumnSink& sink,
                      static_cast<SQLLEN>(stride * sizeof(SQLWCHAR)), indicators.data()),
           SQL_HANDLE_STMT, stmt, "bind column");
 
-    const bool insideBlock = readsInsideBlock(read.dbc);
+    const bool insideBlock = readsInsideBlock(read.dbc, how.inBlock);
     std::string value;
     for (;;) {
         const SQLRETURN rc = SQLFetch(stmt);

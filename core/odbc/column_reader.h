@@ -23,7 +23,8 @@ struct ColumnRead {
 
 // Hands every value from the statement's next row to its end to `sink`,
 // whole at any length: a value longer than the bound width is read again
-// inside its block where the driver can (SQL_GD_BLOCK). Elsewhere the read
+// inside its block where the driver reads there (SQL_GD_BLOCK) and its
+// forward-only cursor can be positioned (SQL_CA1_POS_POSITION). Elsewhere the read
 // starts over: `restart` voids what was handed on, and the statement is
 // executed anew and read whole from its first row, row by row, so that
 // every row of that one execution is handed on exactly once.

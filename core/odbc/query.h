@@ -86,6 +86,11 @@ class Query {
         // (see column_reader.cpp). A longer value is read again whole.
         std::size_t boundChars = 0;
         std::size_t bufferBytes = 16u << 20;
+        // How a value longer than the bound width is read: inside the block
+        // where the driver reads there and its cursor offers positioning,
+        // otherwise by starting over. The other two force one way (tests).
+        enum class InBlock { AsOffered, Position, StartOver };
+        InBlock inBlock = InBlock::AsOffered;
     };
     using ColumnSink = std::function<void(std::string_view)>;
     // Called when the read starts over from the first row of a new
