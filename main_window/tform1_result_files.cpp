@@ -19,8 +19,9 @@ void TForm1::VorzeitigesAus() {
     if (written.folderBusy) {
         message(workflow::messages::outputFolderBusy(setup_.outputFolder));
     }
-    for (const std::filesystem::path& file : written.failed) {
-        message(workflow::messages::fileNotWritten(text::pathToUtf8(file)));
+    for (const workflow::NotWritten& failed : written.failed) {
+        message(workflow::messages::withCause(
+            workflow::messages::fileNotWritten(text::pathToUtf8(failed.file)), failed.cause));
     }
     CloseDatabase();
 }
@@ -31,12 +32,12 @@ void TForm1::ButtonDown1Click() {
     LabelStop->clear();
     ui::repaintAtOnce(LabelStart);
     ui::repaintAtOnce(LabelStop);
-    if (workflow::download(grid_, setup_.outputFolder)) {
+    if (const auto cause = workflow::download(grid_, setup_.outputFolder)) {
+        message(workflow::messages::withCause(workflow::messages::kDownloadFailed, *cause));
+    } else {
         message(workflow::messages::downloadSucceeded(setup_.outputFolder));
         CloseDatabase();
         QuitProgram();
-    } else {
-        message(std::string(workflow::messages::kDownloadFailed));
     }
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);

@@ -170,15 +170,21 @@ class CheckRunTest : public QObject {
         const auto& t = script.texts();
         QCOMPARE(t.size(), std::size_t{5});
         QCOMPARE(t[2], kAnalyzed);
-        QCOMPARE(t[3], "The file " + folderText(gone) + "diff_anlagen1.txt could not be written!");
-        QCOMPARE(t[4], "The file " + folderText(gone) + "startstopanl.txt could not be written!");
+        // Each box names its file, then the cause: the system's reason, or
+        // for the stamps the grid that had to come first.
+        QCOMPARE(t[3], "The file " + folderText(gone) +
+                           "diff_anlagen1.txt could not be written!\nNo such file or directory");
+        QCOMPARE(t[4], "The file " + folderText(gone) +
+                           "startstopanl.txt could not be written!\nIt is written only after "
+                           "diff_anlagen1.txt, which could not be written.");
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
         QVERIFY(!p.form1.db.ODBCConnection1.connected());
 
         // "Down" into the missing folder fails and the program goes on.
         script.ok();
         p.form1.ButtonDown1->click();
-        QCOMPARE(script.texts().back(), std::string("Data-Download not successful."));
+        QCOMPARE(script.texts().back(),
+                 std::string("Data-Download not successful.\nNo such file or directory"));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
         QVERIFY(p.form1.LabelStart->text().isEmpty() && p.form1.LabelStop->text().isEmpty());
         QCOMPARE(p.ended.count(), 0);

@@ -346,7 +346,9 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
-        QCOMPARE(script.texts(), std::vector<std::string>{"Data-Download not successful."});
+        // The box's text, then the system's reason.
+        QCOMPARE(script.texts(), std::vector<std::string>{
+                                     "Data-Download not successful.\nNo such file or directory"});
         QVERIFY(s.viewer.ButtonClose->isEnabled());
         QVERIFY(!s.viewer.ButtonExc1->isEnabled());
         QVERIFY(!s.viewer.LabelWait->isVisible());

@@ -171,8 +171,12 @@ TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     std::filesystem::create_directory(out / "diff_anlagen1.txt");
     const auto second = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
                                                 "02.01.2026 10:00:05", folder);
-    EXPECT_EQ(second.failed, (std::vector<std::filesystem::path>{out / "diff_anlagen1.txt",
-                                                                 out / "startstopanl.txt"}));
+    ASSERT_EQ(second.failed.size(), 2u);
+    EXPECT_EQ(second.failed[0].file, out / "diff_anlagen1.txt");
+    EXPECT_FALSE(second.failed[0].cause.empty());  // the system's reason
+    EXPECT_EQ(second.failed[1],
+              (workflow::NotWritten{out / "startstopanl.txt",
+                                    std::string(workflow::messages::kStampsFollowTheGrid)}));
     EXPECT_EQ(bytesOf(out / "startstopanl.txt"), oldStamps);
 }
 

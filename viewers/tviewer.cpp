@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "controls.h"
@@ -180,17 +182,17 @@ void TViewer::ButtonExc1Click() {
     ui::setEnabledAtOnce(ButtonExc1, false);
 
     odbc::Query* data = model_->query();
-    bool written = false;
+    std::optional<std::string> failure = std::string(workflow::messages::kNothingShown);
     if (data) {
-        written = workflow::guarded(
+        failure = workflow::failureOf(
             [&] { workflow::exportRows(*data, columnsInGridOrder(), exportFile()); });
         model_->setCurrentRow(static_cast<int>(data->recordCount()) - 1);
     }
 
     ui::setVisibleAtOnce(LabelWait, false);
     message(QString::fromStdString(
-        written ? workflow::messages::downloadSucceeded(text::pathToUtf8(exportFile()))
-                : std::string(workflow::messages::kDownloadFailed)));
+        failure ? workflow::messages::withCause(workflow::messages::kDownloadFailed, *failure)
+                : workflow::messages::downloadSucceeded(text::pathToUtf8(exportFile()))));
     ui::setEnabledAtOnce(ButtonClose, true);
 }
 

@@ -1,5 +1,7 @@
 #include "text/exclusive_file.h"
 
+#include "text/system_reason.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -19,7 +21,7 @@ bool ExclusiveFile::create(const std::filesystem::path& path) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        return false;
+        return failed();
     }
     handle_ = h;
     return true;
@@ -31,7 +33,7 @@ bool ExclusiveFile::write(const char* data, std::size_t size) {
         DWORD written = 0;
         if (!WriteFile(static_cast<HANDLE>(handle_), data, piece, &written, nullptr) ||
             written == 0) {
-            return false;
+            return failed();
         }
         data += written;
         size -= written;
@@ -43,7 +45,7 @@ bool ExclusiveFile::close() {
     if (!handle_) {
         return true;
     }
-    const bool closed = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+    const bool closed = CloseHandle(static_cast<HANDLE>(handle_)) != 0 || failed();
     handle_ = nullptr;
     return closed;
 }
@@ -57,7 +59,7 @@ bool ExclusiveFile::isOpen() const {
 bool ExclusiveFile::create(const std::filesystem::path& path) {
     // O_EXCL also refuses a link at the name, even one that points nowhere.
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd_ >= 0;
+    return fd_ >= 0 || failed();
 }
 
 bool ExclusiveFile::write(const char* data, std::size_t size) {
@@ -67,7 +69,7 @@ bool ExclusiveFile::write(const char* data, std::size_t size) {
             continue;
         }
         if (written <= 0) {
-            return false;
+            return failed();
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -79,7 +81,7 @@ bool ExclusiveFile::close() {
     if (fd_ < 0) {
         return true;
     }
-    const bool closed = ::close(fd_) == 0;
+    const bool closed = ::close(fd_) == 0 || failed();
     fd_ = -1;
     return closed;
 }
@@ -89,6 +91,11 @@ bool ExclusiveFile::isOpen() const {
 }
 
 #endif
+
+bool ExclusiveFile::failed() {
+    error_ = lastSystemError();
+    return false;
+}
 
 ExclusiveFile::~ExclusiveFile() {
     close();

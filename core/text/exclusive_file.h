@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <system_error>
 
 namespace text {
 
@@ -23,8 +24,12 @@ class ExclusiveFile {
     bool write(const char* data, std::size_t size);
     bool close();
     bool isOpen() const;
+    // Why the last step that failed failed.
+    std::error_code error() const { return error_; }
 
   private:
+    bool failed();
+    std::error_code error_;
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else

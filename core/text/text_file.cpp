@@ -4,6 +4,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "text/system_reason.h"
+
 namespace text {
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
@@ -40,7 +42,7 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) 
         out_.create(partial_);
     }
     if (!out_.isOpen()) {
-        throw std::runtime_error("cannot create " + pathToUtf8(path));
+        throw std::runtime_error(systemReason(out_.error()));
     }
     removedWhenEnded_.emplace(partial_);
     buffer_.reserve(kBufferBytes);
@@ -54,8 +56,14 @@ TextFileWriter::~TextFileWriter() {
     }
 }
 
+void TextFileWriter::noteFailure(bool succeeded) {
+    if (!succeeded && !error_) {
+        error_ = out_.error();
+    }
+}
+
 void TextFileWriter::flush() {
-    failed_ = !out_.write(buffer_.data(), buffer_.size()) || failed_;
+    noteFailure(out_.write(buffer_.data(), buffer_.size()));
     buffer_.clear();
 }
 
@@ -64,7 +72,7 @@ void TextFileWriter::writeLine(std::string_view line) {
         flush();
     }
     if (line.size() >= kBufferBytes) {
-        failed_ = !out_.write(line.data(), line.size()) || failed_;
+        noteFailure(out_.write(line.data(), line.size()));
     } else {
         buffer_.append(line);
     }
@@ -73,15 +81,14 @@ void TextFileWriter::writeLine(std::string_view line) {
 
 void TextFileWriter::close() {
     flush();
-    failed_ = !out_.close() || failed_;
-    std::error_code error;
-    if (!failed_) {
-        std::filesystem::rename(partial_, path_, error);
+    noteFailure(out_.close());
+    if (!error_) {
+        std::filesystem::rename(partial_, path_, error_);
     }
-    if (failed_ || error) {
+    if (error_) {
         std::error_code ignored;
         std::filesystem::remove(partial_, ignored);
-        throw std::runtime_error("cannot write " + pathToUtf8(path_));
+        throw std::runtime_error(systemReason(error_));
     }
 }
 

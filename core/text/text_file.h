@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "text/exclusive_file.h"
@@ -25,7 +26,8 @@ std::string pathToUtf8(const std::filesystem::path& path);
 
 class TextFileWriter {
   public:
-    // Throws std::runtime_error when the file cannot be created.
+    // Throws std::runtime_error with the system's reason when the file
+    // cannot be created.
     explicit TextFileWriter(const std::filesystem::path& path);
     // A writer that was not closed removes its partial file.
     ~TextFileWriter();
@@ -35,18 +37,20 @@ class TextFileWriter {
     void writeLine(std::string_view line);
 
     // Flushes, closes and puts the file in its place; throws
-    // std::runtime_error when anything failed.
+    // std::runtime_error with the system's reason for the first step that
+    // failed.
     void close();
 
   private:
     void flush();
+    void noteFailure(bool succeeded);
 
     std::filesystem::path path_;
     std::filesystem::path partial_;
     ExclusiveFile out_;
     std::optional<PartialFileGuard> removedWhenEnded_;
     std::string buffer_;
-    bool failed_ = false;
+    std::error_code error_;  // the first failure
 };
 
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);

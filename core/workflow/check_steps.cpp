@@ -6,6 +6,7 @@
 #include "text/text_file.h"
 #include "workflow/database.h"
 #include "workflow/guarded.h"
+#include "workflow/messages.h"
 
 namespace workflow {
 
@@ -47,16 +48,18 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
     RunFilesOutcome outcome;
     const std::filesystem::path gridFile = outputFile(folder, check::kRunGridFile);
     const std::filesystem::path startStop = outputFile(folder, check::kStartStopFile);
-    if (!guarded([&] { check::saveGrid(grid, gridFile); })) {
-        outcome.failed = {gridFile, startStop};
-    } else if (!guarded([&] { check::saveStartStop(startStamp, stopStamp, startStop); })) {
-        outcome.failed = {startStop};
+    if (const auto cause = failureOf([&] { check::saveGrid(grid, gridFile); })) {
+        outcome.failed = {{gridFile, *cause},
+                          {startStop, std::string(messages::kStampsFollowTheGrid)}};
+    } else if (const auto cause =
+                   failureOf([&] { check::saveStartStop(startStamp, stopStamp, startStop); })) {
+        outcome.failed = {{startStop, *cause}};
     }
     return outcome;
 }
 
-bool download(const check::ResultGrid& grid, const std::string& folder) {
-    return guarded([&] { check::saveGrid(grid, outputFile(folder, check::kDownloadGridFile)); });
+std::optional<std::string> download(const check::ResultGrid& grid, const std::string& folder) {
+    return failureOf([&] { check::saveGrid(grid, outputFile(folder, check::kDownloadGridFile)); });
 }
 
 }  // namespace workflow

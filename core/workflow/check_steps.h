@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,15 @@ void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
 // output folder.
 inline constexpr std::chrono::milliseconds kOutputFolderWait{30'000};
 
+struct NotWritten {
+    std::filesystem::path file;
+    std::string cause;  // the system's reason
+    bool operator==(const NotWritten&) const = default;
+};
+
 struct RunFilesOutcome {
-    bool folderBusy = false;                    // another check kept the folder: nothing written
-    std::vector<std::filesystem::path> failed;  // the files not written
+    bool folderBusy = false;  // another check kept the folder: nothing written
+    std::vector<NotWritten> failed;
 };
 
 // The files of a completed check: the grid first, and the start/stop line
@@ -59,7 +66,8 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
                               std::string_view stopStamp, const std::string& folder,
                               std::chrono::milliseconds wait = kOutputFolderWait);
 
-// "Down": the grid to diff_anlagen.txt; false when it could not be written.
-bool download(const check::ResultGrid& grid, const std::string& folder);
+// "Down": the grid to diff_anlagen.txt; the system's reason when it could
+// not be written.
+std::optional<std::string> download(const check::ResultGrid& grid, const std::string& folder);
 
 }  // namespace workflow

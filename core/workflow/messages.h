@@ -1,7 +1,7 @@
 #pragma once
 // The program's own words, shown in boxes by the windows and written to
-// standard error by the unattended check. A cause (the driver's words)
-// follows a message on the next line.
+// standard error by the unattended check. A cause (the driver's or the
+// system's words) follows a message on the next line.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,11 @@ inline constexpr std::string_view kAnalyzed = "Data successfully analized!";
 inline std::string fileNotWritten(std::string_view path) {
     return "The file " + std::string(path) + " could not be written!";
 }
+// The cause told for the stamps when the grid beside them failed.
+inline constexpr std::string_view kStampsFollowTheGrid =
+    "It is written only after diff_anlagen1.txt, which could not be written.";
+// The cause told when a viewer has no rows to export.
+inline constexpr std::string_view kNothingShown = "The window shows no rows.";
 inline std::string outputFolderBusy(std::string_view folder) {
     return "Another check kept writing its files to " + std::string(folder) +
            " for too long: the files of this check were not written!";

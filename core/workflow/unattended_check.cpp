@@ -56,20 +56,21 @@ CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary
         messages << m::outputFolderBusy(run.outputFolder) << '\n';
         return CheckStatus::NotDone;
     }
-    const std::vector<std::filesystem::path>& failed = written.failed;
-    for (const std::filesystem::path& file : failed) {
-        messages << m::fileNotWritten(text::pathToUtf8(file)) << '\n';
+    for (const NotWritten& failed : written.failed) {
+        messages << m::withCause(m::fileNotWritten(text::pathToUtf8(failed.file)), failed.cause)
+                 << '\n';
     }
     summary << "DSN " << run.fileDsn << "; EVER " << result.everCount << ", ETTIFN "
             << result.ettifnCount << ", listed " << grid.diffCount() << "; written:";
     for (std::string_view name : {check::kRunGridFile, check::kStartStopFile}) {
         const std::filesystem::path file = outputFile(run.outputFolder, name);
-        if (std::find(failed.begin(), failed.end(), file) == failed.end()) {
+        if (std::none_of(written.failed.begin(), written.failed.end(),
+                         [&file](const NotWritten& failed) { return failed.file == file; })) {
             summary << ' ' << text::pathToUtf8(file);
         }
     }
     summary << '\n';
-    if (!failed.empty()) {
+    if (!written.failed.empty()) {
         return CheckStatus::NotDone;
     }
     return grid.diffCount() > 0 ? CheckStatus::Listed : CheckStatus::NothingListed;
