@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -47,19 +48,22 @@ bool errorIsTerminal() {
 }
 
 // Standard error on a terminal: a progress line that is rewritten in place
-// and cleared before the next message.
+// and cleared before the next message. Only a carriage return and blanks: a
+// classic Windows console shows escape sequences as they are.
 class ProgressLine : public std::streambuf {
   public:
     void show(check::RunProgress::View view, std::size_t rows) {
         const char* name = view == check::RunProgress::View::Ever ? "EVER" : "ETTIFN";
-        std::fprintf(stderr, "\r\x1b[K%s: %zu rows read", name, rows);
+        char line[64];
+        const int length = std::snprintf(line, sizeof line, "%s: %zu rows read", name, rows);
+        std::fprintf(stderr, "\r%-*s", std::max(length, shown_), line);
         std::fflush(stderr);
-        shown_ = true;
+        shown_ = length;
     }
     void clear() {
-        if (shown_) {
-            std::fputs("\r\x1b[K", stderr);
-            shown_ = false;
+        if (shown_ > 0) {
+            std::fprintf(stderr, "\r%*s\r", shown_, "");
+            shown_ = 0;
         }
     }
 
@@ -74,7 +78,7 @@ class ProgressLine : public std::streambuf {
     }
 
   private:
-    bool shown_ = false;
+    int shown_ = 0;  // the length of the line shown
 };
 
 }  // namespace
