@@ -81,6 +81,8 @@ void TForm1::showRunStart() {
 void TForm1::clearResultGrid() {
     grid_.beginRun();
     gridModel_->publishAll();
+    // A shorter listing must not look empty below where the last one was left.
+    StringGrid1->scrollToTop();
     ui::repaintAtOnce(StringGrid1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -156,6 +157,21 @@ class CheckRunTest : public QObject {
         const std::string head = "5004\r\n2\r\nNR,ANLAGE\r\n1,B\r\n,\r\n";
         QCOMPARE(file.substr(0, head.size()), head);
         QCOMPARE(file.find("C"), std::string::npos);
+    }
+
+    // A new check shows the grid from its first row, wherever the last one
+    // was left.
+    void aNewCheckShowsTheGridFromItsFirstRow() {
+        Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QScrollBar* bar = s.p.form1.StringGrid1->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(bar->value(), 0);
     }
 
     void missingOutputFolderIsToldByFileName() {
