@@ -92,6 +92,12 @@ void TForm1::createControls() {
     setTabOrder(ButtonCheck, ButtonDown1);
     setTabOrder(ButtonDown1, ButtonSol1);
     setTabOrder(ButtonSol1, ButtonRAW);
+    // The keyboard reaches every button: Tab leaves the grid (the arrow keys
+    // move inside it), and Enter presses the focused button as Space does.
+    StringGrid1->setTabKeyNavigation(false);
+    for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonDown1, ButtonSol1, ButtonRAW}) {
+        b->setAutoDefault(true);
+    }
 
     connect(ButtonQuit, &QPushButton::clicked, this,
             [this] { runHandler(&TForm1::ButtonQuitClick); });

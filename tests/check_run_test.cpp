@@ -1,5 +1,6 @@
 // "Check" and "Down" in the main window, through the real driver.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -157,6 +158,31 @@ class CheckRunTest : public QObject {
         const std::string head = "5004\r\n2\r\nNR,ANLAGE\r\n1,B\r\n,\r\n";
         QCOMPARE(file.substr(0, head.size()), head);
         QCOMPARE(file.find("C"), std::string::npos);
+    }
+
+    // The keyboard alone: Tab leaves the grid for "Check", Space presses it;
+    // Shift+Tab goes back past the grid to "Quit", Enter presses it.
+    void checkAndQuitByKeyboardAlone() {
+        Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+        QApplication::setActiveWindow(&s.p.form1);
+        s.p.form1.StringGrid1->setFocus();
+        TForm1& f = s.p.form1;
+        auto focusAfter = [&f](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(f.focusWidget(), key, modifiers);
+            return f.focusWidget();
+        };
+        QCOMPARE(focusAfter(Qt::Key_Tab), s.p.form1.ButtonCheck);
+        s.script.ok();
+        QTest::keyClick(s.p.form1.ButtonCheck, Qt::Key_Space);
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(s.p.form1.DiffCount(), 1);
+
+        s.p.form1.ButtonCheck->setFocus();
+        QCOMPARE(focusAfter(Qt::Key_Backtab, Qt::ShiftModifier), s.p.form1.StringGrid1);
+        QCOMPARE(focusAfter(Qt::Key_Backtab, Qt::ShiftModifier), s.p.form1.ButtonQuit);
+        s.script.yes();
+        QTest::keyClick(s.p.form1.ButtonQuit, Qt::Key_Return);
+        QCOMPARE(s.p.ended.count(), 1);
     }
 
     // A new check shows the grid from its first row, wherever the last one

@@ -205,6 +205,28 @@ class ViewerTest : public QObject {
         }
     }
 
+    // Tab moves between the grid's cells; Ctrl+Tab and Ctrl+Shift+Tab leave
+    // the grid for the window's next and previous buttons.
+    void ctrlTabLeavesTheGrid() {
+        TempDir out;
+        Shown s(kAb, "SELECT * FROM AB", form2Settings(), out.path());
+        s.show();
+        QApplication::setActiveWindow(&s.viewer);
+        s.viewer.DBGrid1->setFocus();
+        s.viewer.DBGrid1->setCurrentIndex(s.viewer.DBGrid1->model()->index(0, 0));
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_Tab);
+        QCOMPARE(s.viewer.focusWidget(), s.viewer.DBGrid1);
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().column(), 1);
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(s.viewer.focusWidget(), s.viewer.ButtonExc1);  // Form2: grid, panel, export
+        // From a button, Shift+Tab as anywhere; Ctrl+Shift+Tab leaves the
+        // grid backwards.
+        QTest::keyClick(s.viewer.ButtonExc1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(s.viewer.focusWidget(), s.viewer.DBGrid1);
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.viewer.focusWidget(), s.viewer.ButtonClose);
+    }
+
     void cellsShowTheValuesAsTheOperatorsReadThem() {
         text::applyStartupFormats();
         TempDir out;

@@ -1,6 +1,9 @@
 #include "controls.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,6 +38,47 @@ QFrame* makeSeparator(QWidget* parent, const QRect& geometry) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+namespace {
+
+class CtrlTabOut : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (!(key->modifiers() & Qt::ControlModifier) ||
+            (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)) {
+            return false;
+        }
+        auto* grid = static_cast<QWidget*>(watched);
+        for (QWidget* w = step(grid, back); w && w != grid; w = step(w, back)) {
+            if (w->window() == grid->window() && (w->focusPolicy() & Qt::TabFocus) &&
+                w->isEnabled() && w->isVisible()) {
+                w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
+
+  private:
+    static QWidget* step(QWidget* w, bool back) {
+        return back ? w->previousInFocusChain() : w->nextInFocusChain();
+    }
+};
+
+}  // namespace
+
+void leaveWithCtrlTab(QAbstractItemView* grid) {
+    grid->installEventFilter(new CtrlTabOut(grid));
 }
 
 }  // namespace ui

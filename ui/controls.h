@@ -1,9 +1,10 @@
 #pragma once
 // The controls both windows build the same way: buttons, the red wait label
-// and the grey separator line.
+// and the grey separator line, and the way out of a grid by keyboard.
 
 #include <QRect>
 
+class QAbstractItemView;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -19,5 +20,9 @@ QLabel* makeWaitLabel(QWidget* parent, int left, int top);
 
 // A sunken horizontal line two pixels high.
 QFrame* makeSeparator(QWidget* parent, const QRect& geometry);
+
+// A grid that moves between its cells with Tab: Ctrl+Tab and Ctrl+Shift+Tab
+// move the focus on to the window's next or previous control instead.
+void leaveWithCtrlTab(QAbstractItemView* grid);
 
 }  // namespace ui

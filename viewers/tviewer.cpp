@@ -50,6 +50,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setShowGrid(true);
     DBGrid1->setTabKeyNavigation(true);
+    ui::leaveWithCtrlTab(DBGrid1);
     DBGrid1->setBackgroundRole(QPalette::Base);
     DBGrid1->horizontalHeader()->setSectionsMovable(true);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
