@@ -18,9 +18,6 @@
 #include "grid_copy.h"
 #include "repaint.h"
 #include "result_grid_model.h"
-#include "text/date_time_text.h"
-#include "text/text_file.h"
-#include "workflow/messages.h"
 
 namespace {
 
@@ -39,9 +36,9 @@ void setTextColour(QLabel* label, Qt::GlobalColor colour) {
 
 }  // namespace
 
-TForm1::TForm1(Form1Setup setup, QWidget* parent)
+TForm1::TForm1(const Form1Setup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      setup_(std::move(setup)) {
+      run({setup.dsnDirectory + kDsnFileName, setup.outputFolder}, *this) {
     setWindowTitle(QStringLiteral("MS Access -Check  ETTIFN.ANLAGE"));
     ui::useDesignFont(this);
     setFixedSize(289, 406);
@@ -55,7 +52,7 @@ void TForm1::createControls() {
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setGeometry(88, 88, 192, 272);
-    gridModel_ = new ResultGridModel(grid_, this);
+    gridModel_ = new ResultGridModel(run.grid(), this);
     StringGrid1->setModel(gridModel_);
     StringGrid1->horizontalHeader()->hide();  // no fixed rows or columns:
     StringGrid1->verticalHeader()->hide();    // row 0 scrolls with the others
@@ -155,6 +152,11 @@ void TForm1::message(const std::string& text) {
     ui::showMessage(this, QString::fromStdString(text));
 }
 
+bool TForm1::confirm(std::string_view caption, std::string_view question) {
+    return ui::confirm(this, QString::fromUtf8(caption.data(), static_cast<int>(caption.size())),
+                       QString::fromUtf8(question.data(), static_cast<int>(question.size())));
+}
+
 void TForm1::showWait(bool visible) {
     ui::setVisibleAtOnce(LabelWait, visible);
 }
@@ -171,36 +173,15 @@ void TForm1::FormShow() {
         label->clear();
     }
     // The headings of row 0 come from the grid itself.
-    text::applyStartupFormats();
-    dbAccessOk_ = false;
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonDown1, ButtonSol1, ButtonRAW}) {
         b->setEnabled(false);
     }
-    startStamp_.clear();
-    stopStamp_.clear();
-    everCount_ = 1;
-    ettifnCount_ = 1;
-
-    const auto failure = db.DBexists(setup_.dsnDirectory + kDsnFileName);
-    dbAccessOk_ = !failure;
-    if (failure) {
-        CloseDatabase();
-        message(workflow::messages::withCause(workflow::messages::kAccessFailed, *failure));
+    if (!run.startUp()) {
         QuitProgram();
-    } else {
-        message(workflow::messages::accessSucceeded(setup_.outputFolder));
-        db.openSourcesAtStartUp();
     }
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
-    A5000leer();
-}
-
-void TForm1::A5000leer() {
-    // The lists hold no fixed number of slots: emptied, they hold nothing.
-    everList_.release();
-    ettifnList_.release();
-    message(std::string(workflow::messages::kInitialized));
+    run.A5000leer();
 }
 
 void TForm1::ButtonQuitClick() {

@@ -1,25 +1,26 @@
 #pragma once
-// The main window: five buttons, the result grid, the labels and the whole
-// state of a run. Its handlers run on the GUI thread, follow the conventions
-// of ui:: (repaint at once, locked buttons, modal boxes) and only present:
-// what a check, "Target" or "ETTIFN" does step by step is the workflow's
-// (core/workflow), which the unattended check runs too.
+// The main window: five buttons, the result grid and the labels. Its
+// handlers run on the GUI thread, follow the conventions of ui:: (repaint at
+// once, locked buttons, modal boxes) and only present: what start-up, a
+// check, "Down", "Target" and "ETTIFN" do step by step is the run's
+// (workflow::Run, in the core), which the unattended check runs too. The
+// window is the run's presenter.
 //
 // Controls, components and handlers carry the operators' names (ButtonCheck,
 // SQLQuery1, Datenlauf); everything else follows the project's style. The
 // controls, the database, the state getters and the handlers are public so
 // that the tests can drive and read the window.
 
+#include <QElapsedTimer>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "check/comparison.h"
 #include "check/result_grid.h"
 #include "text/chunked_text_list.h"
-#include "workflow/database.h"
+#include "workflow/presenter.h"
+#include "workflow/run.h"
 
 class QFrame;
 class QLabel;
@@ -36,12 +37,12 @@ struct Form1Setup {
     std::string outputFolder;
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private workflow::Presenter {
     Q_OBJECT
   public:
     static constexpr const char* kDsnFileName = "Quorvast.dsn";
 
-    explicit TForm1(Form1Setup setup, QWidget* parent = nullptr);
+    explicit TForm1(const Form1Setup& setup, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Shows a viewer modally over the rows of the query handed over to it
@@ -67,22 +68,24 @@ class TForm1 : public QWidget {
     QPushButton* ButtonSol1;
     QPushButton* ButtonRAW;
 
+    // The run the window presents.
+    workflow::Run run;
     // ODBCConnection1, SQLTransaction1-3, SQLQuery1-3.
-    workflow::Database db;
+    workflow::Database& db = run.db;
 
-    // State of a run, read by the handlers and the tests.
-    const text::ChunkedTextList& EverList() const { return everList_; }
-    const text::ChunkedTextList& EttifnList() const { return ettifnList_; }
-    bool DbAccessOk() const { return dbAccessOk_; }
-    int DiffCount() const { return grid_.diffCount(); }
-    const std::string& StartStamp() const { return startStamp_; }
-    const std::string& StopStamp() const { return stopStamp_; }
-    std::size_t EverCount() const { return everCount_; }
-    std::size_t EttifnCount() const { return ettifnCount_; }
-    const check::ResultGrid& Grid() const { return grid_; }
+    // State of a run, read by the tests.
+    const text::ChunkedTextList& EverList() const { return run.everList(); }
+    const text::ChunkedTextList& EttifnList() const { return run.ettifnList(); }
+    bool DbAccessOk() const { return run.dbAccessOk(); }
+    int DiffCount() const { return run.grid().diffCount(); }
+    const std::string& StartStamp() const { return run.startStamp(); }
+    const std::string& StopStamp() const { return run.stopStamp(); }
+    std::size_t EverCount() const { return run.everCount(); }
+    std::size_t EttifnCount() const { return run.ettifnCount(); }
+    const check::ResultGrid& Grid() const { return run.grid(); }
 
     // Closes the queries and the connection; the window's own name for it.
-    void CloseDatabase() { db.CloseDatabase(); }
+    void CloseDatabase() { run.CloseDatabase(); }
 
     // Click handlers, each run through runHandler().
     void ButtonQuitClick();
@@ -102,49 +105,42 @@ class TForm1 : public QWidget {
   private:
     void createControls();
     void FormShow();
-    // Empties both lists and says so ("leer": empty).
-    void A5000leer();
     // The check run itself ("Datenlauf": data run).
     void Datenlauf();
-    // The steps of a check run.
-    void showRunStart();
-    void clearResultGrid();
-    void endOnEmptyTable();
-    check::CheckResult readViews();
-    void keepLists(check::CheckResult& result);
-    void listMissing(const std::vector<std::uint32_t>& missing);
-    void finishRun();
-    void abandonRun(const std::string& cause);
-    // Writes the normal result files of a completed check and closes the
-    // database: despite its name ("early out") the run's regular last step.
-    void VorzeitigesAus();
+    void enableButtonsAfterCheck();
+    // "Target" and "ETTIFN": the buttons around the run's step.
+    void runDetailView(void (workflow::Run::*step)());
 
     void LockButtons();
     void showWait(bool visible);
-    void message(const std::string& text);
     void QuitProgram() { quitRequested_ = true; }
     // Runs a handler; what it does not catch is shown in a message box, and
     // a quit request takes effect once it has returned.
     void runHandler(void (TForm1::*handler)());
 
-    // The steps of "Target" and "ETTIFN".
-    void showTargetData();
-    void showRawData();
-    void showDetailView(const ShowViewer& viewer);
+    // What the run tells (workflow::Presenter).
+    void message(const std::string& text) override;
+    bool confirm(std::string_view caption, std::string_view question) override;
+    void waiting(bool shown) override { showWait(shown); }
+    void checkStarted(const std::string& startText) override;
+    void gridCleared() override;
+    void reading(check::RunProgress::View view, std::size_t rows) override;
+    void counted(std::size_t ever, std::size_t ettifn) override;
+    void rowListed() override;
+    void allListed() override;
+    void checkEnded(const std::string& stopText) override;
+    void showRows(workflow::DetailView view, odbc::Query& rows) override;
 
-    Form1Setup setup_;
+    // Whether a long step should let the window paint and answer now: at
+    // most every 100 ms.
+    bool eventsDue();
+    void showListedRows();
+
     ShowViewer form2_;
     ShowViewer form3_;
     ResultGridModel* gridModel_ = nullptr;
+    QElapsedTimer sinceEvents_;
 
-    text::ChunkedTextList everList_;
-    text::ChunkedTextList ettifnList_;
-    bool dbAccessOk_ = false;
-    std::string startStamp_;
-    std::string stopStamp_;
-    std::size_t everCount_ = 0;
-    std::size_t ettifnCount_ = 0;
-    check::ResultGrid grid_;
     bool quitRequested_ = false;
     bool endAnnounced_ = false;
     bool formShown_ = false;

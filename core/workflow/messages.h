@@ -34,6 +34,17 @@ inline std::string downloadSucceeded(std::string_view where) {
 }
 inline constexpr std::string_view kDownloadFailed = "Data-Download not successful.";
 
+// "Target" and "ETTIFN".
+inline constexpr std::string_view kTargetCaption = "Show Target:";
+inline constexpr std::string_view kTargetQuestion = "Do you want to show Target Data?";
+inline constexpr std::string_view kTargetNotPrepared =
+    "The target table DIFF_ANLAGEN could not be prepared!";
+inline constexpr std::string_view kTargetNotSaved =
+    "The target table DIFF_ANLAGEN could not be saved!";
+inline constexpr std::string_view kRawCaption = "ETTIFN Show Raw:";
+inline constexpr std::string_view kRawQuestion = "Do you want to show ETTIFN Raw Data?";
+inline constexpr std::string_view kRawNotShown = "The ETTIFN Raw Data could not be shown!";
+
 // Said instead of the driver's words when the file DSN cannot be used as it
 // is: nothing is handed to the driver manager then.
 inline std::string fileDsnMissing(std::string_view path) {

@@ -3,6 +3,7 @@
 #include "check/result_grid.h"
 #include "odbc/error.h"
 #include "odbc/statement.h"
+#include "odbc/transaction.h"
 #include "workflow/database.h"
 #include "workflow/guarded.h"
 
@@ -17,9 +18,12 @@ constexpr const char* kInsertTarget = "INSERT INTO DIFF_ANLAGEN (ANLAGE1) VALUES
 }  // namespace
 
 std::optional<std::string> ScratchTable::prepare() {
-    // There may be no table yet.
-    guarded([this] { db_.BindQuery(db_.SQLQuery3, db_.SQLTransaction3, kDropTarget); });
-    db_.SQLQuery3.close();
+    // Everything "Target" does to the table is one transaction, begun here
+    // and committed by save(); a database closed without it rolls it back.
+    // A database that cannot be reached fails at the creation below.
+    db_.SQLTransaction3.setEndAction(odbc::Transaction::EndAction::Rollback);
+    guarded([this] { db_.SQLTransaction3.start(); });
+    run(kDropTarget);  // there may be no table yet
     const auto createFailed = run(kCreateTarget);
     if (!createFailed) {
         return std::nullopt;
@@ -45,7 +49,6 @@ std::optional<std::string> ScratchTable::run(const char* statement) {
 
 void ScratchTable::copy(const check::ResultGrid& grid) {
     guarded([&] {
-        db_.SQLTransaction3.start();  // every insert belongs to the one transaction
         odbc::PreparedStatement insert;
         insert.prepare(db_.ODBCConnection1, kInsertTarget);
         std::string previous;
@@ -71,6 +74,8 @@ void ScratchTable::openRows() {
 std::optional<std::string> ScratchTable::save() {
     // Committed before the connection closes, so that a commit that fails
     // (a lock another program holds) is told and rolled back.
+    db_.SQLQuery3.close();
+    db_.SQLTransaction3.setEndAction(odbc::Transaction::EndAction::Commit);
     return failureOf([this] { db_.SQLTransaction3.end(); });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // "Target": the listed installations copied into the scratch table
 // DIFF_ANLAGEN of the operator's database, and its rows joined with EVERALL
-// on SQLQuery3. All of it is one transaction (SQLTransaction3), committed
-// by save() or rolled back when the database closes without it.
+// on SQLQuery3. All of it is one transaction (SQLTransaction3), begun by
+// prepare() and committed by save(), or rolled back when the database
+// closes without it.
 
 #include <optional>
 #include <string>
@@ -37,7 +38,8 @@ class ScratchTable {
     // Opens SQLQuery3 on the listed installations joined with EVERALL.
     void openRows();
 
-    // Commits; a commit that fails is rolled back and its cause returned.
+    // Closes SQLQuery3 and commits; a commit that fails is rolled back and
+    // its cause returned.
     std::optional<std::string> save();
 
   private:

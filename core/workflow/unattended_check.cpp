@@ -2,66 +2,56 @@
 
 #include <algorithm>
 #include <ostream>
-#include <stdexcept>
 
 #include "check/result_files.h"
-#include "check/result_grid.h"
-#include "text/date_time_text.h"
 #include "text/text_file.h"
 #include "workflow/check_steps.h"
-#include "workflow/database.h"
-#include "workflow/guarded.h"
-#include "workflow/messages.h"
+#include "workflow/presenter.h"
+#include "workflow/run.h"
 
 namespace workflow {
+namespace {
+
+// The console: what the window would say in its boxes goes to `messages`,
+// one line each; the rows read so far to the progress line.
+class ConsolePresenter : public Presenter {
+  public:
+    ConsolePresenter(std::ostream& messages, const UnattendedCheck& run)
+        : messages_(messages), run_(run) {}
+
+    void message(const std::string& text) override { messages_ << text << '\n'; }
+    // The unattended check asks nothing.
+    bool confirm(std::string_view, std::string_view) override { return false; }
+    void reading(check::RunProgress::View view, std::size_t rows) override {
+        if (run_.progress) {
+            run_.progress(view, rows);
+        }
+    }
+
+  private:
+    std::ostream& messages_;
+    const UnattendedCheck& run_;
+};
+
+}  // namespace
 
 CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary,
                                std::ostream& messages) {
-    namespace m = messages;
-    text::applyStartupFormats();
-    Database db;
-    if (const auto cause = db.DBexists(run.fileDsn)) {
-        db.CloseDatabase();
-        messages << m::withCause(m::kAccessFailed, *cause) << '\n';
+    ConsolePresenter console(messages, run);
+    Run check({run.fileDsn, run.outputFolder}, console);
+    if (!check.startUp()) {
         return CheckStatus::NotDone;
     }
-    messages << m::accessSucceeded(run.outputFolder) << '\n';
-    db.openSourcesAtStartUp();
-    messages << m::kInitialized << '\n';
-
-    const std::string startStamp = text::currentDateTimeText();
-    check::RunProgress progress;
-    progress.reading = run.progress;
-    check::CheckResult result;
-    const auto failure = failureOf([&] {
-        const SourceCounts counts = openSourcesForCheck(db);
-        if (counts.anyEmpty()) {
-            throw std::runtime_error(std::string(m::kTableEmpty));
-        }
-        result = readViews(db, progress);
-    });
-    if (failure) {
-        db.CloseDatabase();
-        messages << *failure << '\n';
+    check.A5000leer();
+    if (check.check() != Run::CheckEnd::Completed) {
         return CheckStatus::NotDone;
     }
-    check::ResultGrid grid;
-    grid.beginRun();
-    listMissing(grid, result.ever, result.missing);
-    messages << m::kAnalyzed << '\n';
-
-    const RunFilesOutcome written =
-        writeRunFiles(grid, startStamp, text::currentDateTimeText(), run.outputFolder);
+    const RunFilesOutcome& written = check.runFiles();
     if (written.folderBusy) {
-        messages << m::outputFolderBusy(run.outputFolder) << '\n';
         return CheckStatus::NotDone;
     }
-    for (const NotWritten& failed : written.failed) {
-        messages << m::withCause(m::fileNotWritten(text::pathToUtf8(failed.file)), failed.cause)
-                 << '\n';
-    }
-    summary << "DSN " << run.fileDsn << "; EVER " << result.everCount << ", ETTIFN "
-            << result.ettifnCount << ", listed " << grid.diffCount() << "; written:";
+    summary << "DSN " << run.fileDsn << "; EVER " << check.everCount() << ", ETTIFN "
+            << check.ettifnCount() << ", listed " << check.grid().diffCount() << "; written:";
     for (std::string_view name : {check::kRunGridFile, check::kStartStopFile}) {
         const std::filesystem::path file = outputFile(run.outputFolder, name);
         if (std::none_of(written.failed.begin(), written.failed.end(),
@@ -73,7 +63,7 @@ CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary
     if (!written.failed.empty()) {
         return CheckStatus::NotDone;
     }
-    return grid.diffCount() > 0 ? CheckStatus::Listed : CheckStatus::NothingListed;
+    return check.grid().diffCount() > 0 ? CheckStatus::Listed : CheckStatus::NothingListed;
 }
 
 }  // namespace workflow

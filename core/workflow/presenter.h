@@ -1,0 +1,47 @@
+#pragma once
+// What a run tells its front end, and the one question it asks. The main
+// window shows it in boxes, labels, the grid and the viewers; the unattended
+// check writes the messages to standard error and a progress line. Every
+// call comes from the thread that runs the run, in the order of its steps.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "check/check_run.h"
+
+namespace odbc {
+class Query;
+}
+
+namespace workflow {
+
+enum class DetailView { Target, Raw };
+
+class Presenter {
+  public:
+    virtual ~Presenter() = default;
+
+    // A message the operator confirms (a box with OK).
+    virtual void message(const std::string& text) = 0;
+    // A question answered Yes (true) or No.
+    virtual bool confirm(std::string_view caption, std::string_view question) = 0;
+
+    // The run is busy from here on (true) or no longer (false).
+    virtual void waiting(bool) {}
+
+    // The steps of a check, for what the window shows as it goes.
+    virtual void checkStarted(const std::string& /*startText*/) {}
+    virtual void gridCleared() {}
+    virtual void reading(check::RunProgress::View, std::size_t /*rows*/) {}
+    virtual void counted(std::size_t /*ever*/, std::size_t /*ettifn*/) {}
+    virtual void rowListed() {}
+    virtual void allListed() {}
+    virtual void checkEnded(const std::string& /*stopText*/) {}
+
+    // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
+    // closes it; `rows` stays open and unchanged until this returns.
+    virtual void showRows(DetailView, odbc::Query& /*rows*/) {}
+};
+
+}  // namespace workflow

@@ -1,0 +1,168 @@
+#include "workflow/run.h"
+
+#include <optional>
+#include <utility>
+
+#include "text/date_time_text.h"
+#include "text/text_file.h"
+#include "workflow/guarded.h"
+#include "workflow/messages.h"
+#include "workflow/raw_rows.h"
+#include "workflow/scratch_table.h"
+
+namespace workflow {
+
+namespace m = messages;
+
+Run::Run(RunSetup setup, Presenter& presenter) : setup_(std::move(setup)), presenter_(presenter) {}
+
+bool Run::startUp() {
+    // Every date, time and number the program turns into text from here on.
+    text::applyStartupFormats();
+    dbAccessOk_ = false;
+    startStamp_.clear();
+    stopStamp_.clear();
+    everCount_ = 1;
+    ettifnCount_ = 1;
+    const auto failure = db.DBexists(setup_.fileDsn);
+    dbAccessOk_ = !failure;
+    if (failure) {
+        db.CloseDatabase();
+        presenter_.message(m::withCause(m::kAccessFailed, *failure));
+        return false;
+    }
+    presenter_.message(m::accessSucceeded(setup_.outputFolder));
+    db.openSourcesAtStartUp();
+    return true;
+}
+
+void Run::A5000leer() {
+    // The lists hold no fixed number of slots: emptied, they hold nothing.
+    everList_.release();
+    ettifnList_.release();
+    presenter_.message(std::string(m::kInitialized));
+}
+
+Run::CheckEnd Run::check() {
+    CheckEnd end = CheckEnd::Failed;
+    if (const auto failure = failureOf([&] { end = checkSteps(); })) {
+        // The operator can check again or quit: nothing of the run stays open.
+        db.CloseDatabase();
+        presenter_.waiting(false);
+        presenter_.message(*failure);
+        return CheckEnd::Failed;
+    }
+    return end;
+}
+
+Run::CheckEnd Run::checkSteps() {
+    presenter_.waiting(true);
+    presenter_.checkStarted(text::currentDateTimeText());
+    startStamp_ = text::currentDateTimeText();
+    const SourceCounts counts = openSourcesForCheck(db);
+    grid_.beginRun();
+    presenter_.gridCleared();
+    if (counts.anyEmpty()) {
+        db.CloseDatabase();
+        presenter_.message(std::string(m::kTableEmpty));
+        return CheckEnd::EmptyTable;
+    }
+
+    // This check reads every entry anew: the last check's lists go before
+    // the new ones are read, so that two checks' lists are never held at once.
+    everList_.release();
+    ettifnList_.release();
+    check::RunProgress progress;
+    progress.reading = [this](check::RunProgress::View view, std::size_t rows) {
+        presenter_.reading(view, rows);
+    };
+    check::CheckResult result = readViews(db, progress);
+    everList_ = std::move(result.ever);
+    ettifnList_ = std::move(result.ettifn);
+    everCount_ = result.everCount;
+    ettifnCount_ = result.ettifnCount;
+    presenter_.counted(everCount_, ettifnCount_);
+
+    listMissing(grid_, everList_, result.missing, [this] { presenter_.rowListed(); });
+    presenter_.allListed();
+    presenter_.waiting(false);
+    presenter_.checkEnded(text::currentDateTimeText());
+    presenter_.message(std::string(m::kAnalyzed));
+    VorzeitigesAus();
+    return CheckEnd::Completed;
+}
+
+void Run::VorzeitigesAus() {
+    stopStamp_ = text::currentDateTimeText();
+    // A file that cannot be written is told by name; the closing of the
+    // database is attempted all the same.
+    runFiles_ = writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder);
+    if (runFiles_.folderBusy) {
+        presenter_.message(m::outputFolderBusy(setup_.outputFolder));
+    }
+    for (const NotWritten& failed : runFiles_.failed) {
+        presenter_.message(
+            m::withCause(m::fileNotWritten(text::pathToUtf8(failed.file)), failed.cause));
+    }
+    db.CloseDatabase();
+}
+
+bool Run::download() {
+    if (const auto cause = workflow::download(grid_, setup_.outputFolder)) {
+        presenter_.message(m::withCause(m::kDownloadFailed, *cause));
+        return false;
+    }
+    presenter_.message(m::downloadSucceeded(setup_.outputFolder));
+    db.CloseDatabase();
+    return true;
+}
+
+void Run::showTargetData() {
+    if (presenter_.confirm(m::kTargetCaption, m::kTargetQuestion)) {
+        targetSteps();
+    }
+    presenter_.waiting(false);
+    db.CloseDatabase();
+}
+
+void Run::targetSteps() {
+    presenter_.waiting(true);
+    if (grid_.diffCount() <= 0) {
+        return;
+    }
+    ScratchTable target(db);
+    if (const auto failure = target.prepare()) {
+        presenter_.waiting(false);
+        presenter_.message(m::withCause(m::kTargetNotPrepared, *failure));
+        return;
+    }
+    target.copy(grid_);
+    target.openRows();
+    presenter_.waiting(false);
+    presenter_.showRows(DetailView::Target, db.SQLQuery3);
+    if (const auto failure = target.save()) {
+        presenter_.message(m::withCause(m::kTargetNotSaved, *failure));
+    }
+}
+
+void Run::showRawData() {
+    if (presenter_.confirm(m::kRawCaption, m::kRawQuestion)) {
+        rawSteps();
+    }
+    presenter_.waiting(false);
+    db.CloseDatabase();
+}
+
+void Run::rawSteps() {
+    presenter_.waiting(true);
+    const auto failure = openRawRows(db);
+    presenter_.waiting(false);
+    if (failure) {
+        // An empty viewer would tell the operator that there are no such rows.
+        presenter_.message(m::withCause(m::kRawNotShown, *failure));
+        return;
+    }
+    presenter_.showRows(DetailView::Raw, db.SQLQuery3);
+}
+
+}  // namespace workflow
