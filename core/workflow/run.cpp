@@ -118,8 +118,16 @@ bool Run::download() {
 }
 
 void Run::showTargetData() {
-    if (presenter_.confirm(m::kTargetCaption, m::kTargetQuestion)) {
-        targetSteps();
+    detailView(m::kTargetCaption, m::kTargetQuestion, &Run::targetSteps);
+}
+
+void Run::showRawData() {
+    detailView(m::kRawCaption, m::kRawQuestion, &Run::rawSteps);
+}
+
+void Run::detailView(std::string_view caption, std::string_view question, void (Run::*steps)()) {
+    if (presenter_.confirm(caption, question)) {
+        (this->*steps)();
     }
     presenter_.waiting(false);
     db.CloseDatabase();
@@ -143,14 +151,6 @@ void Run::targetSteps() {
     if (const auto failure = target.save()) {
         presenter_.message(m::withCause(m::kTargetNotSaved, *failure));
     }
-}
-
-void Run::showRawData() {
-    if (presenter_.confirm(m::kRawCaption, m::kRawQuestion)) {
-        rawSteps();
-    }
-    presenter_.waiting(false);
-    db.CloseDatabase();
 }
 
 void Run::rawSteps() {

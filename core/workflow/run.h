@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "check/result_grid.h"
 #include "text/chunked_text_list.h"
@@ -76,6 +77,8 @@ class Run {
     // Writes the files of a completed check and closes the database:
     // despite its name ("early out") the check's regular last step.
     void VorzeitigesAus();
+    // A detail view after its question; the database closed afterwards.
+    void detailView(std::string_view caption, std::string_view question, void (Run::*steps)());
     void targetSteps();
     void rawSteps();
 
