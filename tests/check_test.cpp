@@ -253,7 +253,9 @@ void useWriteAheadLog(const FixtureDatabase& db) {
 
 // A value too long for the block it arrives in is read again; the listing
 // must still hold every installation of one reading exactly once, whatever
-// order the view gives its rows in and whatever another program deletes.
+// order the view gives its rows in (each read starts over, and another
+// order would hand different rows on first) and whatever another program
+// deletes.
 TEST(Check, AValueReadAgainListsEveryInstallationOnce) {
     const std::string longKey = "L" + std::string(1099, 'x');
     const struct {
@@ -261,12 +263,18 @@ TEST(Check, AValueReadAgainListsEveryInstallationOnce) {
         ChangingViews views;
         bool deleteWhileReading;
     } cases[] = {
-        {"EVER in no fixed order, a 1,100-character key in it",
-         twentyThousand("TEXT", "ORDER BY random()", "", longKey, false), false},
-        {"ETTIFN in no fixed order, the 1,100-character key in both",
-         twentyThousand("TEXT", "", "ORDER BY random()", longKey, true), false},
-        {"a blank-padded key longer than its VARCHAR(10)",
-         twentyThousand("VARCHAR(10)", "ORDER BY random()", "", "  K0015000  ", false), false},
+        // Not the table's order, and the long key after the missing ones:
+        // the first attempt has handed on keys and missing positions before
+        // it starts over.
+        {"EVER in another order, a 1,100-character key last in it",
+         twentyThousand("TEXT", "ORDER BY substr(ANLAGE, 8, 1), ANLAGE", "", longKey, false),
+         false},
+        {"ETTIFN in another order, the 1,100-character key in both",
+         twentyThousand("TEXT", "", "ORDER BY substr(ANLAGE, 8, 1), ANLAGE", longKey, true), false},
+        {"a blank-padded key longer than its VARCHAR(10), after the first block",
+         twentyThousand("VARCHAR(10)", "ORDER BY substr(trim(ANLAGE), 8, 1), ANLAGE DESC", "",
+                        "  K0015000  ", false),
+         false},
         {"another program deletes other rows while EVER is read",
          twentyThousand("TEXT", "", "", longKey, false), true},
     };
