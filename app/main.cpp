@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
 #include "command_line.h"
 #include "output_folder.h"
@@ -25,7 +26,10 @@ std::string executableDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    text::keepLargeBlocksMapped();
+    if (!text::keepLargeBlocksMapped()) {
+        // The program works all the same; a second check may hold more memory.
+        std::fputs("quorvast: the C library refused to map large blocks on their own\n", stderr);
+    }
     if (wantsCommandLine(argc, argv)) {
         return runCommandLine(argc, argv);
     }

@@ -1,7 +1,9 @@
 // The real program's command line: what it refuses, and the file DSN it is
 // given, as a scheduled task meets them.
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <set>
@@ -112,8 +114,10 @@ class CommandLineTest : public QObject {
         QVERIFY(entries(systemDsns) == systemBefore);
     }
 
-    // A relative --dsn is found in the current folder, and the summary names
-    // the file DSN that was read.
+    // A relative --dsn is found in the current folder; the summary, naming
+    // the file DSN that was read, is all that goes to standard output, the
+    // messages go to standard error, and the stamps are written in the
+    // program's formats by a process that set them itself.
     void relativeFileDsnIsReadFromTheCurrentFolder() {
         FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
         const Ended e = run({"--check", "--dsn", "Quorvast.dsn"}, db.folder());
@@ -121,6 +125,15 @@ class CommandLineTest : public QObject {
         QVERIFY2(e.out.startsWith("DSN " + QString::fromStdString(db.dsnPath()) +
                                   "; EVER 2, ETTIFN 1, listed 1; written: "),
                  qPrintable(e.out + e.err));
+        QCOMPARE(e.out.count('\n'), 1);
+        QVERIFY2(e.err.contains("\nData successfully analized!\n"), qPrintable(e.err));
+        QFile stamps(QStringLiteral("/tmp/startstopanl.txt"));
+        QVERIFY(stamps.open(QIODevice::ReadOnly));
+        const QRegularExpression shape(
+            QStringLiteral("^Start: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d; "
+                           "Stop: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\r\\n$"));
+        const QString line = QString::fromUtf8(stamps.readAll());
+        QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
     }
 };
 

@@ -227,42 +227,43 @@ class DetailViewsTest : public QObject {
 
     // The raw query fails: the operator is told why instead of being shown
     // an empty viewer, and the window stays usable.
+    void rawDataThatCannotBeReadIsToldAndOpensNoViewer_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("lockedByAnotherProgram");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("an Ettifn table without BELNR")
+            << QString::fromStdString(
+                   keyTable("EVERVAL", {"1", "2", "3"}) + keyTable("ETTIFNVAL", {"1", "x"}) +
+                   "CREATE TABLE Ettifn (ANLAGE TEXT, OP TEXT); CREATE TABLE Ever (ANLAGE TEXT);")
+            << false << "BELNR";
+        QTest::newRow("another program's exclusive lock")
+            << QString::fromStdString(kSources) << true << "locked";
+    }
     void rawDataThatCannotBeReadIsToldAndOpensNoViewer() {
-        const struct {
-            const char* name;
-            std::string sql;
-            bool lockedByAnotherProgram;
-            const char* cause;
-        } cases[] = {
-            {"an Ettifn table without BELNR",
-             keyTable("EVERVAL", {"1", "2", "3"}) + keyTable("ETTIFNVAL", {"1", "x"}) +
-                 "CREATE TABLE Ettifn (ANLAGE TEXT, OP TEXT); CREATE TABLE Ever (ANLAGE TEXT);",
-             false, "BELNR"},
-            {"another program's exclusive lock", kSources, true, "locked"},
-        };
-        for (const auto& k : cases) {
-            Checked c(k.sql);
-            odbc::Connection locker;
-            odbc::Query lock;
-            if (k.lockedByAnotherProgram) {
-                c.db.setLockWait(100);
-                locker.setFileDsn(c.db.dsnPath());
-                lock.setDatabase(&locker);
-                lock.setSql("BEGIN EXCLUSIVE");
-                QVERIFY_THROWS_EXCEPTION(odbc::NoResultSet, lock.open());
-            }
-            c.script.yes().ok();
-            c.p.form1.ButtonRAW->click();
-            QVERIFY2(c.script.done(), k.name);
-            QVERIFY2(c.script.unexpected().empty(), k.name);
-            const Said said(c.script.texts().back());
-            QCOMPARE(said.message, std::string("The ETTIFN Raw Data could not be shown!"));
-            QVERIFY2(said.cause.find(k.cause) != std::string::npos, said.cause.c_str());
-            QVERIFY(!c.p.form3.isVisible());
-            QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
-            QVERIFY(!c.p.form1.LabelWait->isVisible());
-            QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+        QFETCH(QString, sql);
+        QFETCH(bool, lockedByAnotherProgram);
+        QFETCH(QString, cause);
+        Checked c(sql.toStdString());
+        odbc::Connection locker;
+        odbc::Query lock;
+        if (lockedByAnotherProgram) {
+            c.db.setLockWait(100);
+            locker.setFileDsn(c.db.dsnPath());
+            lock.setDatabase(&locker);
+            lock.setSql("BEGIN EXCLUSIVE");
+            QVERIFY_THROWS_EXCEPTION(odbc::NoResultSet, lock.open());
         }
+        c.script.yes().ok();
+        c.p.form1.ButtonRAW->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        const Said said(c.script.texts().back());
+        QCOMPARE(said.message, std::string("The ETTIFN Raw Data could not be shown!"));
+        QVERIFY2(said.cause.find(cause.toStdString()) != std::string::npos, said.cause.c_str());
+        QVERIFY(!c.p.form3.isVisible());
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(!c.p.form1.LabelWait->isVisible());
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }
 
     void rawAnsweredNo() {

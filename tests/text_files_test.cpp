@@ -17,7 +17,9 @@
 #include "check/result_grid.h"
 #include "temp_dir.h"
 #include "text/date_time_text.h"
+#include "text/exclusive_file.h"
 #include "text/grid_file.h"
+#include "text/large_blocks.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
 #include "text/trim.h"
@@ -39,6 +41,11 @@ std::string repeat(const std::string& s, int n) {
         out += s;
     }
     return out;
+}
+
+// The C library takes the large-block setting (where it is glibc).
+TEST(LargeBlocks, TheSettingIsTaken) {
+    EXPECT_TRUE(text::keepLargeBlocksMapped());
 }
 
 TEST(Trim, RemovesControlCharactersAndBlanksAtBothEnds) {
@@ -156,6 +163,32 @@ TEST(TextFile, ReplacesAndEndsEveryLineWithCrLf) {
     EXPECT_THROW(text::writeLines(dir / "no-folder" / "x.txt", {"a"}), std::runtime_error);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
         << "nothing but the file is left in the folder";
+}
+
+// A line longer than the writer's buffer goes to the file in its place,
+// after the short lines before it and before the ones after it.
+TEST(TextFile, ALongLineStandsBetweenItsNeighbours) {
+    TempDir dir;
+    const std::string longLine(70'000, 'x');
+    text::writeLines(dir / "long.txt", {"before", longLine, "after"});
+    EXPECT_EQ(readBytes(dir / "long.txt"), "before\r\n" + longLine + "\r\nafter\r\n");
+}
+
+// A file is only ever created new: an existing file and a link at the name,
+// even one that points nowhere, are refused and left as they are.
+TEST(ExclusiveFile, RefusesAnExistingFileAndALink) {
+    TempDir dir;
+    text::writeLines(dir / "there.txt", {"somebody's"});
+    const std::string there = readBytes(dir / "there.txt");
+    text::ExclusiveFile file;
+    EXPECT_FALSE(file.create(dir / "there.txt"));
+    EXPECT_EQ(readBytes(dir / "there.txt"), there);
+#ifndef _WIN32
+    std::filesystem::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+    EXPECT_FALSE(file.create(dir / "dangling.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.txt"));
+#endif
+    EXPECT_TRUE(file.create(dir / "new.txt"));
 }
 
 #ifndef _WIN32

@@ -169,40 +169,60 @@ class ViewerTest : public QObject {
     // A window at its designed or centred place moves only where it would
     // lie outside the screen's available area; with two screens it goes to
     // one that it fits on.
-    void windowsStayInsideTheScreen() {
+    void windowsStayInsideTheScreen_data() {
+        QTest::addColumn<QRect>("area");     // of the screen under it, without the task bar
+        QTest::addColumn<QRect>("primary");  // of the primary screen
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QPoint>("placed");
         const QRect form3(QPoint(559, 221), QSize(958, 448));
         const QRect form2Centred(QPoint(205, 141), QSize(956, 446));
-        const QRect big(QPoint(100, 50), QSize(1400, 900));
         const QRect primary1024(0, 0, 1024, 728);
         const QRect right800(1024, 0, 800, 600);
-        const struct {
-            const char* screen;
-            QRect area;     // of the screen under the window, without the task bar
-            QRect primary;  // of the primary screen
-            QRect window;
-            QPoint placed;
-        } cases[] = {
-            {"1920 x 1080", QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1040), form3,
-             QPoint(559, 221)},
-            {"1366 x 768", QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 728), form3, QPoint(408, 221)},
-            {"1280 x 720", QRect(0, 0, 1280, 680), QRect(0, 0, 1280, 680), form3, QPoint(322, 221)},
-            {"1280 x 720, a taller window", QRect(0, 0, 1280, 680), QRect(0, 0, 1280, 680),
-             QRect(QPoint(559, 221), QSize(958, 600)), QPoint(322, 80)},
-            {"task bar at the left", QRect(60, 0, 1306, 768), QRect(60, 0, 1306, 768), form3,
-             QPoint(408, 221)},
-            {"larger than the area", QRect(60, 0, 1306, 768), QRect(60, 0, 1306, 768), big,
-             QPoint(60, 0)},
-            {"1366 x 768, centred Form2", QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 728),
-             form2Centred, QPoint(205, 141)},
-            {"an 800 x 600 screen right of a 1024 x 768 primary", right800, primary1024, form3,
-             QPoint(66, 221)},
-            {"too large for either screen", right800, primary1024,
-             QRect(QPoint(900, 50), QSize(1400, 900)), QPoint(1024, 0)},
+        auto one = [](const char* name, const QRect& area, const QRect& window, QPoint placed) {
+            QTest::newRow(name) << area << area << window << placed;
         };
-        for (const auto& c : cases) {
-            const QRect placed = ui::placedOnScreens(c.window, c.area, c.primary);
-            QVERIFY2(placed.topLeft() == c.placed && placed.size() == c.window.size(), c.screen);
-        }
+        one("1920 x 1080", QRect(0, 0, 1920, 1040), form3, QPoint(559, 221));
+        one("1366 x 768", QRect(0, 0, 1366, 728), form3, QPoint(408, 221));
+        one("1280 x 720", QRect(0, 0, 1280, 680), form3, QPoint(322, 221));
+        one("1280 x 720, a taller window", QRect(0, 0, 1280, 680),
+            QRect(QPoint(559, 221), QSize(958, 600)), QPoint(322, 80));
+        one("task bar at the left", QRect(60, 0, 1306, 768), form3, QPoint(408, 221));
+        one("larger than the area", QRect(60, 0, 1306, 768),
+            QRect(QPoint(100, 50), QSize(1400, 900)), QPoint(60, 0));
+        one("1366 x 768, centred Form2", QRect(0, 0, 1366, 728), form2Centred, QPoint(205, 141));
+        QTest::newRow("an 800 x 600 screen right of a 1024 x 768 primary")
+            << right800 << primary1024 << form3 << QPoint(66, 221);
+        QTest::newRow("too large for either screen")
+            << right800 << primary1024 << QRect(QPoint(900, 50), QSize(1400, 900))
+            << QPoint(1024, 0);
+    }
+    void windowsStayInsideTheScreen() {
+        QFETCH(QRect, area);
+        QFETCH(QRect, primary);
+        QFETCH(QRect, window);
+        QFETCH(QPoint, placed);
+        const QRect where = ui::placedOnScreens(window, area, primary);
+        QCOMPARE(where.topLeft(), placed);
+        QCOMPARE(where.size(), window.size());
+    }
+
+    // Two separate selections (Ctrl+click): the rows and columns of either,
+    // a cell that neither selects left empty, also in the right-most column.
+    void twoSelectionsCopyAsOneBlock() {
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A TEXT, B TEXT, C TEXT);"
+            "INSERT INTO T VALUES ('a0', 'b0', 'c0'); INSERT INTO T VALUES ('a1', 'b1', 'c1');"
+            "INSERT INTO T VALUES ('a2', 'b2', 'c2');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        QAbstractItemModel* model = s.viewer.DBGrid1->model();
+        QItemSelectionModel* selection = s.viewer.DBGrid1->selectionModel();
+        selection->clearSelection();
+        selection->select(model->index(0, 0), QItemSelectionModel::Select);
+        selection->select(model->index(2, 2), QItemSelectionModel::Select);
+        ui::copySelection(s.viewer.DBGrid1, nullptr);
+        QCOMPARE(QApplication::clipboard()->text(), QString("a0\t\r\n\tc2\r\n"));
     }
 
     // Tab moves between the grid's cells; Ctrl+Tab and Ctrl+Shift+Tab leave

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -17,10 +18,13 @@
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
+#include "text/date_time_text.h"
 #include "text/folder_lock.h"
 #include "text/text_file.h"
 #include "workflow/check_steps.h"
 #include "workflow/messages.h"
+#include "workflow/presenter.h"
+#include "workflow/run.h"
 #include "workflow/unattended_check.h"
 
 using testing_support::FixtureDatabase;
@@ -209,4 +213,118 @@ TEST(RunFiles, ChecksWritingOneFolderTakeTurns) {
     EXPECT_TRUE(waited.failed.empty());
     EXPECT_EQ(bytesOf(out / "startstopanl.txt"),
               "Start: 01.01.2026 10:00:00; Stop: 01.01.2026 10:00:05\r\n");
+}
+
+namespace workflow {
+
+// A failed status reads "Listed vs NotDone".
+void PrintTo(CheckStatus status, std::ostream* os) {
+    switch (status) {
+        case CheckStatus::NothingListed:
+            *os << "NothingListed";
+            return;
+        case CheckStatus::Listed:
+            *os << "Listed";
+            return;
+        case CheckStatus::NotDone:
+            *os << "NotDone";
+            return;
+    }
+    *os << static_cast<int>(status);
+}
+
+}  // namespace workflow
+
+namespace {
+
+// What a run tells, as a front end would be told it.
+struct Recorder : workflow::Presenter {
+    std::vector<std::string> said;
+    std::function<void(const std::string&)> onMessage;
+    bool answer = true;
+    std::size_t rowsShown = 0;
+
+    void message(const std::string& text) override {
+        said.push_back(text);
+        if (onMessage) {
+            onMessage(text);
+        }
+    }
+    bool confirm(std::string_view, std::string_view question) override {
+        said.emplace_back(question);
+        return answer;
+    }
+    void showRows(workflow::DetailView, odbc::Query& rows) override {
+        rows.fetchAll();
+        rowsShown = rows.recordCount();
+    }
+};
+
+// The time of day of a date-time text "dd.mm.yyyy hh:nn:ss".
+std::string timeOfDay(const std::string& stamp) {
+    return stamp.substr(11);
+}
+
+}  // namespace
+
+// The start stamp is taken as the check starts, the stop stamp after the
+// operator has closed "Data successfully analized!"; the file holds them in
+// that order.
+TEST(Run, StampsAreTakenAtTheStartAndAfterTheAnalysis) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+    testing_support::TempDir out;
+    Recorder said;
+    std::string whenAnalyzed;
+    said.onMessage = [&whenAnalyzed](const std::string& text) {
+        if (text == workflow::messages::kAnalyzed) {
+            whenAnalyzed = text::currentDateTimeText();
+            // The box stays open a while: the stop stamp comes after it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        }
+    };
+    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    ASSERT_TRUE(run.startUp());
+    ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+    EXPECT_EQ(bytesOf(out / "startstopanl.txt"),
+              "Start: " + run.startStamp() + "; Stop: " + run.stopStamp() + "\r\n");
+    EXPECT_LE(timeOfDay(run.startStamp()), timeOfDay(whenAnalyzed));
+    EXPECT_GT(timeOfDay(run.stopStamp()), timeOfDay(whenAnalyzed));
+}
+
+// "Target" shows every row of its select, not the first packet that the
+// source queries keep.
+TEST(Run, TargetShowsEveryRowOfItsSelect) {
+    std::vector<std::string> ever;
+    std::string everall = "CREATE TABLE EVERALL (ANLAGE1 TEXT, NAME TEXT);";
+    for (int i = 1; i <= 3 * static_cast<int>(odbc::Query::kPacketRows); ++i) {
+        ever.push_back(std::to_string(100 + i));
+        everall += "INSERT INTO EVERALL VALUES ('" + std::to_string(100 + i) + "', 'x');";
+    }
+    FixtureDatabase db(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", {"1"}) + everall);
+    testing_support::TempDir out;
+    Recorder said;
+    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    ASSERT_TRUE(run.startUp());
+    ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+    run.showTargetData();
+    EXPECT_EQ(said.said.back(), workflow::messages::kTargetQuestion);
+    EXPECT_EQ(said.rowsShown, ever.size());
+}
+
+// A check whose grid cannot be written names no file as written, and each
+// file it could not write is told on standard error with its cause.
+TEST(UnattendedCheck, TheSummaryNamesOnlyWhatWasWritten) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+    testing_support::TempDir out;
+    std::filesystem::create_directory(out / "diff_anlagen1.txt");
+    const Outcome o = runIn(out.path(), db.dsnPath());
+    EXPECT_EQ(o.status, workflow::CheckStatus::NotDone);
+    EXPECT_EQ(o.summary, "DSN " + db.dsnPath() + "; EVER 2, ETTIFN 1, listed 1; written:\n");
+    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    EXPECT_TRUE(hasLineStarting(o.messages,
+                                workflow::messages::fileNotWritten(folder + "diff_anlagen1.txt")))
+        << o.messages;
+    EXPECT_TRUE(hasLineStarting(o.messages,
+                                workflow::messages::fileNotWritten(folder + "startstopanl.txt")))
+        << o.messages;
 }

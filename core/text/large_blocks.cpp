@@ -8,10 +8,12 @@
 
 namespace text {
 
-void keepLargeBlocksMapped() {
+bool keepLargeBlocksMapped() {
 #ifdef __GLIBC__
     // A threshold set by hand is never raised again.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+#else
+    return true;
 #endif
 }
 

@@ -9,7 +9,8 @@ namespace text {
 
 // Called once at the start of the process: blocks from 128 KiB on are
 // always mapped on their own, so every freed list goes back to the system.
-// Does nothing where the C library is not glibc.
-void keepLargeBlocksMapped();
+// False when the C library refused the setting; does nothing (and answers
+// true) where it is not glibc.
+bool keepLargeBlocksMapped();
 
 }  // namespace text
