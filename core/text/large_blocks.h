@@ -9,8 +9,9 @@ namespace text {
 
 // Called once at the start of the process: blocks from 128 KiB on are
 // always mapped on their own, so every freed list goes back to the system.
-// False when the C library refused the setting; does nothing (and answers
-// true) where it is not glibc.
+// False when the setting did not take (a 512 KiB block is not mapped on its
+// own after one was freed); does nothing (and answers true) where the
+// allocator is not glibc's.
 bool keepLargeBlocksMapped();
 
 }  // namespace text
