@@ -17,6 +17,19 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetry{50};
 
+// Tries `attempt` until it answers other than Busy or the wait is over.
+template <class Attempt>
+FolderLock::State waitFor(std::chrono::milliseconds wait, Attempt&& attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const FolderLock::State state = attempt();
+        if (state != FolderLock::State::Busy || std::chrono::steady_clock::now() >= deadline) {
+            return state;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -26,29 +39,19 @@ constexpr std::chrono::milliseconds kRetry{50};
 // program is ended from outside.
 FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     const std::filesystem::path name = folder / L"quorvast-output.lock";
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
+    state_ = waitFor(wait, [&] {
         HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = h;
-            state_ = State::Held;
-            return;
+            return State::Held;
         }
         const DWORD error = GetLastError();
         // An existing name, or one whose holder is just letting go of it.
         const bool held = error == ERROR_FILE_EXISTS || error == ERROR_ACCESS_DENIED ||
                           error == ERROR_SHARING_VIOLATION;
-        if (!held) {
-            state_ = State::Unavailable;
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            state_ = State::Busy;
-            return;
-        }
-        std::this_thread::sleep_for(kRetry);
-    }
+        return held ? State::Busy : State::Unavailable;
+    });
 }
 
 FolderLock::~FolderLock() {
@@ -66,21 +69,12 @@ FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::millise
     if (fd_ < 0) {
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
+    state_ = waitFor(wait, [this] {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            state_ = State::Held;
-            return;
+            return State::Held;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            state_ = State::Busy;
-            return;
-        }
-        std::this_thread::sleep_for(kRetry);
-    }
+        return errno == EWOULDBLOCK || errno == EINTR ? State::Busy : State::Unavailable;
+    });
 }
 
 FolderLock::~FolderLock() {
