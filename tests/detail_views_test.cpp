@@ -139,19 +139,22 @@ class DetailViewsTest : public QObject {
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }
 
-    void withoutEverallTheViewerOpensEmpty() {
+    // The select fails twice (no EVERALL): the operator is told why instead
+    // of being shown an empty viewer, and the scratch table is saved as
+    // after a viewer.
+    void withoutEverallTheTargetDataAreToldAndNoViewerOpens() {
         Checked c(keyTable("EVERVAL", {"5", "6"}) + keyTable("ETTIFNVAL", {"x", "y"}));
-        int rows = -1;
-        bool exportEnabled = true;
-        c.script.yes().then(inViewer([&](TViewer& v) {
-            rows = v.DBGrid1->model()->rowCount();
-            exportEnabled = v.ButtonExc1->isEnabled();
-        }));
+        c.script.yes().ok();
         c.p.form1.ButtonSol1->click();
         QVERIFY(c.script.done());
-        QCOMPARE(rows, 0);
-        QVERIFY(!exportEnabled);
+        QVERIFY(c.script.unexpected().empty());
+        const Said said(c.script.texts().back());
+        QCOMPARE(said.message, std::string("The Target Data could not be shown!"));
+        QVERIFY2(said.cause.find("EVERALL") != std::string::npos, said.cause.c_str());
+        QVERIFY(!c.p.form2.isVisible());
         QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"|5|", "|6|"}));
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }
 
     // Another program reads inside a transaction, so the commit cannot take

@@ -18,6 +18,7 @@
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
+#include "opened_query.h"
 #include "text/date_time_text.h"
 #include "text/folder_lock.h"
 #include "text/text_file.h"
@@ -25,6 +26,7 @@
 #include "workflow/messages.h"
 #include "workflow/presenter.h"
 #include "workflow/run.h"
+#include "workflow/scratch_table.h"
 #include "workflow/unattended_check.h"
 
 using testing_support::FixtureDatabase;
@@ -327,4 +329,37 @@ TEST(UnattendedCheck, TheSummaryNamesOnlyWhatWasWritten) {
     EXPECT_TRUE(hasLineStarting(o.messages,
                                 workflow::messages::fileNotWritten(folder + "startstopanl.txt")))
         << o.messages;
+}
+
+// An installation that the scratch table does not take (Access's INT holds
+// 32 bits; a text is no number) is counted with the database's words for the
+// first one, and the copy goes on with the rest.
+TEST(ScratchTable, RefusedInstallationsAreCountedAndTheRestStored) {
+    FixtureDatabase fixture("CREATE TABLE ANY (A TEXT)");
+    workflow::Database db;
+    db.ODBCConnection1.setFileDsn(fixture.dsnPath());
+    workflow::ScratchTable target(db);
+    ASSERT_FALSE(target.prepare());
+    // The table as the Access driver would hold it.
+    for (const char* statement :
+         {"DROP TABLE DIFF_ANLAGEN",
+          "CREATE TABLE DIFF_ANLAGEN (ID INTEGER PRIMARY KEY, ANLAGE1 INT CHECK "
+          "(typeof(ANLAGE1) = 'integer' AND ANLAGE1 <= 2147483647))"}) {
+        db.SQLQuery3.setSql(statement);
+        EXPECT_THROW(db.SQLQuery3.open(), odbc::NoResultSet);
+    }
+    check::ResultGrid grid;
+    grid.beginRun();
+    for (const char* listed : {"100", "4000000001", "abc", "200", "200"}) {
+        grid.appendListed(listed);
+    }
+    const workflow::ScratchTable::Refused refused = target.copy(grid);
+    EXPECT_EQ(refused.count, 2u);
+    EXPECT_NE(refused.firstCause.find("CHECK constraint failed"), std::string::npos)
+        << refused.firstCause;
+    EXPECT_FALSE(target.save());
+    db.CloseDatabase();
+    testing_support::OpenedQuery stored(fixture.dsnPath(),
+                                        "SELECT group_concat(ANLAGE1) FROM DIFF_ANLAGEN");
+    EXPECT_EQ(stored.query.fieldText(0), "100,200");
 }

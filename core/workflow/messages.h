@@ -3,6 +3,7 @@
 // standard error by the unattended check. A cause (the driver's or the
 // system's words) follows a message on the next line.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,13 @@ inline constexpr std::string_view kTargetNotPrepared =
     "The target table DIFF_ANLAGEN could not be prepared!";
 inline constexpr std::string_view kTargetNotSaved =
     "The target table DIFF_ANLAGEN could not be saved!";
+inline std::string notStored(std::size_t installations) {
+    return std::to_string(installations) +
+           (installations == 1 ? " installation" : " installations") +
+           " could not be stored in DIFF_ANLAGEN: the target data lack " +
+           (installations == 1 ? "it!" : "them!");
+}
+inline constexpr std::string_view kTargetNotShown = "The Target Data could not be shown!";
 inline constexpr std::string_view kRawCaption = "ETTIFN Show Raw:";
 inline constexpr std::string_view kRawQuestion = "Do you want to show ETTIFN Raw Data?";
 inline constexpr std::string_view kRawNotShown = "The ETTIFN Raw Data could not be shown!";

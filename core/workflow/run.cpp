@@ -144,10 +144,19 @@ void Run::targetSteps() {
         presenter_.message(m::withCause(m::kTargetNotPrepared, *failure));
         return;
     }
-    target.copy(grid_);
-    target.openRows();
+    const ScratchTable::Refused refused = target.copy(grid_);
+    const auto notShown = target.openRows();
     presenter_.waiting(false);
-    presenter_.showRows(DetailView::Target, db.SQLQuery3);
+    // Nothing is left out or failed without a word: a viewer that lacks
+    // installations, or an empty one, would read as "no target data".
+    if (refused.count > 0) {
+        presenter_.message(m::withCause(m::notStored(refused.count), refused.firstCause));
+    }
+    if (notShown) {
+        presenter_.message(m::withCause(m::kTargetNotShown, *notShown));
+    } else {
+        presenter_.showRows(DetailView::Target, db.SQLQuery3);
+    }
     if (const auto failure = target.save()) {
         presenter_.message(m::withCause(m::kTargetNotSaved, *failure));
     }

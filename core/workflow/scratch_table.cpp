@@ -47,28 +47,54 @@ std::optional<std::string> ScratchTable::run(const char* statement) {
     });
 }
 
-void ScratchTable::copy(const check::ResultGrid& grid) {
-    guarded([&] {
-        odbc::PreparedStatement insert;
-        insert.prepare(db_.ODBCConnection1, kInsertTarget);
-        std::string previous;
-        for (int row = 1; row <= grid.diffCount(); ++row) {
-            std::string current = grid.cell(row, 1);
-            if (current == previous) {
-                continue;  // a repeat of the row above
-            }
-            guarded([&] { insert.execute(current); });
-            previous = std::move(current);
+namespace {
+
+// Grid rows 1 to diffCount(), each installation once where it repeats the
+// row above.
+template <class Step>
+void forEachInstallation(const check::ResultGrid& grid, Step&& step) {
+    std::string previous;
+    for (int row = 1; row <= grid.diffCount(); ++row) {
+        std::string current = grid.cell(row, 1);
+        if (row > 1 && current == previous) {
+            continue;
         }
-    });
+        step(current);
+        previous = std::move(current);
+    }
 }
 
-void ScratchTable::openRows() {
+}  // namespace
+
+ScratchTable::Refused ScratchTable::copy(const check::ResultGrid& grid) {
+    Refused refused;
+    auto refuse = [&refused](const std::string& cause) {
+        if (refused.count++ == 0) {
+            refused.firstCause = cause;
+        }
+    };
+    odbc::PreparedStatement insert;
+    if (const auto failure =
+            failureOf([&] { insert.prepare(db_.ODBCConnection1, kInsertTarget); })) {
+        // Not one installation can be offered.
+        forEachInstallation(grid, [&](const std::string&) { refuse(*failure); });
+        return refused;
+    }
+    forEachInstallation(grid, [&](const std::string& installation) {
+        if (const auto cause = failureOf([&] { insert.execute(installation); })) {
+            refuse(*cause);
+        }
+    });
+    return refused;
+}
+
+std::optional<std::string> ScratchTable::openRows() {
     db_.SQLQuery3.setSql(kSelectRows);
     // A second attempt where the first one failed.
     if (!guarded([this] { db_.SQLQuery3.open(); })) {
-        guarded([this] { db_.SQLQuery3.open(); });
+        return failureOf([this] { db_.SQLQuery3.open(); });
     }
+    return std::nullopt;
 }
 
 std::optional<std::string> ScratchTable::save() {

@@ -5,6 +5,7 @@
 // prepare() and committed by save(), or rolled back when the database
 // closes without it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -30,13 +31,20 @@ class ScratchTable {
     // the causes when neither worked.
     std::optional<std::string> prepare();
 
+    struct Refused {
+        std::size_t count = 0;   // installations the table did not take
+        std::string firstCause;  // the database's words for the first of them
+    };
+
     // Inserts grid rows 1 to diffCount(), each installation once where it
     // repeats the row above. An installation the table does not take (not
-    // a number) is left out.
-    void copy(const check::ResultGrid& grid);
+    // a number, or beyond its integer column: Access's INT is 32 bits) is
+    // counted and the copy goes on.
+    Refused copy(const check::ResultGrid& grid);
 
-    // Opens SQLQuery3 on the listed installations joined with EVERALL.
-    void openRows();
+    // Opens SQLQuery3 on the listed installations joined with EVERALL, a
+    // second time where the first failed; the cause when both failed.
+    std::optional<std::string> openRows();
 
     // Closes SQLQuery3 and commits; a commit that fails is rolled back and
     // its cause returned.
