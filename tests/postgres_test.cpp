@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -176,6 +177,42 @@ class PostgresTest : public QObject {
         OpenedQuery tables(s.db.dsnPath(),
                            "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");
         QCOMPARE(tables.query.fieldText(0), std::string_view("0"));
+    }
+
+    // PostgreSQL's INT, like Access's, refuses a 10-digit number and a text
+    // that is no number: the operator is told how many installations the
+    // target data lack, with the server's words for the first, and the
+    // viewer shows the rest.
+    void refusedInstallationsAreToldAndTheRestShown() {
+        StartedOnPostgres s(
+            "CREATE TABLE EVERVAL (ANLAGE1 TEXT); CREATE TABLE ETTIFNVAL (ANLAGE1 TEXT);"
+            "INSERT INTO EVERVAL VALUES ('100'), ('4000000001'), ('abc'), ('200');"
+            "INSERT INTO ETTIFNVAL VALUES ('1'), ('2');"
+            "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT);"
+            "INSERT INTO EVERALL VALUES (100, 'V100'), (200, 'V200');"
+            // The column type of Access SQL's scratch table, and a table to drop.
+            "CREATE DOMAIN counter AS integer;"
+            "CREATE TABLE DIFF_ANLAGEN (ID integer, ANLAGE1 integer);");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QCOMPARE(s.p.form1.DiffCount(), 4);
+        int rows = -1;
+        s.script.yes().ok().then([&rows](QWidget* modal) {
+            auto* viewer = qobject_cast<TViewer*>(modal);
+            QVERIFY(viewer);
+            rows = viewer->DBGrid1->model()->rowCount();
+            viewer->ButtonClose->click();
+        });
+        s.p.form1.ButtonSol1->click();
+        QVERIFY(s.script.done());
+        QVERIFY(s.script.unexpected().empty());
+        const Said said(s.script.texts().back());
+        QCOMPARE(said.message, std::string("2 installations could not be stored in DIFF_ANLAGEN: "
+                                           "the target data lack them!"));
+        QVERIFY2(said.cause.find("4000000001") != std::string::npos, said.cause.c_str());
+        QCOMPARE(rows, 2);
+        QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
+        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
     }
 
     // The server goes away in the middle of a check of a large view: the
