@@ -51,13 +51,13 @@ int main(int argc, char** argv) {
         "INSERT INTO EVERVAL WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
         "WHERE i < " +
         n +
-        ") SELECT 4000000000 + i FROM n;"
+        ") SELECT 400000000 + i FROM n;"
         "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OPERAND TEXT, AB DATE, BIS DATE, "
         "WERT NUMERIC(19,4), MENGE DOUBLE, GEPRUEFT BOOLEAN, BEMERKUNG TEXT);"
         "INSERT INTO Ettifn WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
         "WHERE i < " +
         n +
-        ") SELECT 4000000000 + i, NULL, 'QUANT01', '2018-11-20', "
+        ") SELECT 400000000 + i, NULL, 'QUANT01', '2018-11-20', "
         "'9999-12-31', 770.11, i / 7.0, i % 2, 'Zählerwechsel' FROM n;");
     Program& p = checked.p;
     QApplication::setActiveWindow(&p.form1);

@@ -80,7 +80,7 @@ double bareInsertLoop(const std::filesystem::path& dsn, std::size_t rows) {
     SQLBindParameter(c.stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 31, 0, value,
                      sizeof value, &length);
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::string k = std::to_string(4'000'000'000ULL + i);
+        const std::string k = std::to_string(400'000'000ULL + i);
         for (std::size_t c = 0; c < k.size(); ++c) {
             value[c] = static_cast<SQLWCHAR>(k[c]);
         }

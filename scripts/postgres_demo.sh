@@ -27,7 +27,7 @@ CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT, EINZDAT DATE, AUSZDAT DATE, KUNDE 
                    ERFASST TIMESTAMP);
 INSERT INTO Ever
 SELECT CASE WHEN random() < 0.0002 THEN NULL
-            ELSE (4000000000 + floor(random() * $pool))::bigint::text END,
+            ELSE (400000000 + floor(random() * $pool))::bigint::text END,
        (3000000000 + g)::text,
        date '2015-01-01' + floor(random() * 3650)::int,
        CASE WHEN random() < 0.25 THEN date '2015-01-01' + floor(random() * 3650)::int
@@ -43,8 +43,8 @@ CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OPERAND TEXT, AB DATE, BIS DATE,
                      BEMERKUNG TEXT);
 INSERT INTO Ettifn
 SELECT CASE WHEN random() < 0.0002 THEN NULL
-            WHEN random() < 0.01 THEN ' ' || (4000000000 + id)::text || ' '
-            ELSE (4000000000 + id)::text END,
+            WHEN random() < 0.01 THEN ' ' || (400000000 + id)::text || ' '
+            ELSE (400000000 + id)::text END,
        CASE WHEN random() < 0.02 THEN NULL ELSE (7000000000 + g)::text END,
        (ARRAY['QUANT01', 'LEIST01', 'ZAEHL02', 'TARIF03'])[1 + floor(random() * 4)::int],
        date '2015-01-01' + floor(random() * 3650)::int,

@@ -76,8 +76,13 @@ class Insert {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Installation numbers as real ones are: they fit the scratch table's
+// integer column on every database the program supports (Access's INT is
+// 32 bits: up to 2,147,483,647), also at 15 million rows.
+constexpr std::uint64_t kFirstInstallation = 400'000'000;
+
 std::string installation(std::uint64_t id) {
-    return std::to_string(4'000'000'000ULL + id);
+    return std::to_string(kFirstInstallation + id);
 }
 
 std::string date(std::mt19937_64& rng) {
@@ -151,7 +156,7 @@ void createDemoDatabase(const std::filesystem::path& file, const DemoSize& size)
     Insert ever(db, "INSERT INTO Ever VALUES (?,?,?,?,?,?)");
     for (std::uint64_t i = 0; i < size.everRows; ++i) {
         const std::uint64_t id = rng() % pool;
-        ever.integer(1, static_cast<std::int64_t>(4'000'000'000ULL + id), rng() % 5000 == 0);
+        ever.integer(1, static_cast<std::int64_t>(kFirstInstallation + id), rng() % 5000 == 0);
         ever.text(2, std::to_string(3'000'000'000ULL + i));
         ever.text(3, date(rng));
         ever.text(4, rng() % 4 == 0 ? date(rng) : std::string("9999-12-31"));
