@@ -1,6 +1,6 @@
 #pragma once
-// The steps of "Check" and "Down" that need no window: the main window and
-// the unattended check run the same steps, so both leave the same files.
+// The steps of "Check" and "Down" that the run (run.h) goes through for the
+// main window and the unattended check alike, so both leave the same files.
 
 #include <chrono>
 #include <cstddef>

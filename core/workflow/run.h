@@ -70,7 +70,6 @@ class Run {
     std::size_t ettifnCount() const { return ettifnCount_; }
     // What became of the files of the last completed check.
     const RunFilesOutcome& runFiles() const { return runFiles_; }
-    const std::string& outputFolder() const { return setup_.outputFolder; }
 
   private:
     CheckEnd checkSteps();
