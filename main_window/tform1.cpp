@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -84,6 +85,16 @@ void TForm1::createControls() {
     ButtonSol1 = ui::makeButton(this, "Target", QRect(232, 8, 48, 25), "Show Target Data");
     ButtonRAW = ui::makeButton(this, "ETTIFN", QRect(232, 36, 48, 25), "ETTIFN without BELNR");
 
+    // Shown only while "Target" runs, in the free column below "Check": how
+    // far its long step is, and the way to abandon it (Esc, or Cancel).
+    LabelStep = new QLabel(this);
+    LabelStep->setGeometry(8, 120, 75, 56);
+    LabelStep->setWordWrap(true);
+    LabelStep->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelStep->hide();
+    ButtonCancel = ui::makeButton(this, "Cancel", QRect(8, 180, 75, 25), "Abandon Target");
+    ButtonCancel->hide();
+
     setTabOrder(ButtonQuit, StringGrid1);
     setTabOrder(StringGrid1, ButtonCheck);
     setTabOrder(ButtonCheck, ButtonDown1);
@@ -106,6 +117,8 @@ void TForm1::createControls() {
             [this] { runHandler(&TForm1::ButtonSol1Click); });
     connect(ButtonRAW, &QPushButton::clicked, this,
             [this] { runHandler(&TForm1::ButtonRAWClick); });
+    // Clicked while "Target" pumps events: the run ends at its next step.
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { abandonRequested_ = true; });
 }
 
 void TForm1::setViewers(ShowViewer form2, ShowViewer form3) {
@@ -146,6 +159,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (ButtonQuit->isEnabled() && !QApplication::activeModalWidget()) {
         runHandler(&TForm1::ButtonQuitClick);
     }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && ButtonCancel->isVisible()) {
+        ButtonCancel->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::message(const std::string& text) {

@@ -67,6 +67,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
     QLabel* LabelVS2;
     QPushButton* ButtonSol1;
     QPushButton* ButtonRAW;
+    QLabel* LabelStep;
+    QPushButton* ButtonCancel;
 
     // The run the window presents.
     workflow::Run run;
@@ -101,6 +103,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Esc while "Target" runs is Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void createControls();
@@ -121,7 +125,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // What the run tells (workflow::Presenter).
     void message(const std::string& text) override;
     bool confirm(std::string_view caption, std::string_view question) override;
-    void waiting(bool shown) override { showWait(shown); }
+    void waiting(bool shown) override;
+    bool stepping(std::string_view what, std::size_t count) override;
     void checkStarted(const std::string& startText) override;
     void gridCleared() override;
     void reading(check::RunProgress::View view, std::size_t rows) override;
@@ -141,6 +146,7 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ResultGridModel* gridModel_ = nullptr;
     QElapsedTimer sinceEvents_;
 
+    bool abandonRequested_ = false;
     bool quitRequested_ = false;
     bool endAnnounced_ = false;
     bool formShown_ = false;

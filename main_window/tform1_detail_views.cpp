@@ -1,6 +1,8 @@
 // "Target" and "ETTIFN": the buttons around the run's step, and the viewer
 // that shows SQLQuery3.
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include "repaint.h"
@@ -19,6 +21,32 @@ void TForm1::runDetailView(void (workflow::Run::*step)()) {
     (run.*step)();
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {
         ui::setEnabledAtOnce(b, true);
+    }
+}
+
+bool TForm1::stepping(std::string_view what, std::size_t count) {
+    const bool first = !LabelStep->isVisible();
+    if (first) {
+        abandonRequested_ = false;
+        LabelStep->show();
+        ButtonCancel->show();
+    }
+    // The window paints and answers (Esc, Cancel) a few times a second.
+    if (first || eventsDue()) {
+        LabelStep->setText(QString::fromUtf8(what.data(), static_cast<int>(what.size())) +
+                           (count > 0 ? QStringLiteral(" ") + QString::number(count) : QString()));
+        ui::repaintAtOnce(LabelStep);
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
+    return !abandonRequested_;
+}
+
+void TForm1::waiting(bool shown) {
+    showWait(shown);
+    if (!shown && LabelStep->isVisible()) {
+        LabelStep->hide();
+        ButtonCancel->hide();
     }
 }
 

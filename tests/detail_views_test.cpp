@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 
@@ -155,6 +156,40 @@ class DetailViewsTest : public QObject {
         QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"|5|", "|6|"}));
         QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
+    }
+
+    // Esc (or Cancel) while "Target" runs abandons it: the step line and Cancel are
+    // shown only then, no viewer opens, the scratch table stays as it was,
+    // and the buttons are as after "Target".
+    void escAbandonsTarget() {
+        Checked c(kSources);
+        c.db.execute(
+            "CREATE TABLE DIFF_ANLAGEN (ID INTEGER, ANLAGE1 INT);"
+            "INSERT INTO DIFF_ANLAGEN VALUES (1, 7);");
+        TForm1& f = c.p.form1;
+        QVERIFY(!f.LabelStep->isVisible() && !f.ButtonCancel->isVisible());
+        bool seenWhileRunning = false;
+        QTimer operatorPresses;
+        operatorPresses.setInterval(0);
+        connect(&operatorPresses, &QTimer::timeout, &f, [&] {
+            if (f.ButtonCancel->isVisible() && !seenWhileRunning) {
+                seenWhileRunning = f.LabelStep->isVisible();
+                // Esc where the focus is, as Cancel.
+                QTest::keyClick(f.StringGrid1, Qt::Key_Escape);
+            }
+        });
+        operatorPresses.start();
+        c.script.yes();
+        f.ButtonSol1->click();
+        operatorPresses.stop();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        QVERIFY(seenWhileRunning);
+        QVERIFY(!c.p.form2.isVisible());
+        QVERIFY(!f.LabelStep->isVisible() && !f.ButtonCancel->isVisible());
+        QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"1|7|"}));
+        QVERIFY(!f.db.ODBCConnection1.connected());
+        QCOMPARE(enabledButtons(f), QString("Quit Check Target ETTIFN"));
     }
 
     // Another program reads inside a transaction, so the commit cannot take

@@ -245,6 +245,19 @@ struct Recorder : workflow::Presenter {
     std::function<void(const std::string&)> onMessage;
     bool answer = true;
     std::size_t rowsShown = 0;
+    bool shown = false;
+    std::vector<std::string> steps;  // each step's words with its last count
+    std::function<bool(std::string_view, std::size_t)> goOn;
+
+    bool stepping(std::string_view what, std::size_t count) override {
+        const std::string told = std::string(what) + " " + std::to_string(count);
+        if (steps.empty() || !steps.back().starts_with(std::string(what) + " ")) {
+            steps.push_back(told);
+        } else {
+            steps.back() = told;
+        }
+        return !goOn || goOn(what, count);
+    }
 
     void message(const std::string& text) override {
         said.push_back(text);
@@ -257,6 +270,7 @@ struct Recorder : workflow::Presenter {
         return answer;
     }
     void showRows(workflow::DetailView, odbc::Query& rows) override {
+        shown = true;
         rows.fetchAll();
         rowsShown = rows.recordCount();
     }
@@ -311,6 +325,39 @@ TEST(Run, TargetShowsEveryRowOfItsSelect) {
     run.showTargetData();
     EXPECT_EQ(said.said.back(), workflow::messages::kTargetQuestion);
     EXPECT_EQ(said.rowsShown, ever.size());
+    // Every long step was told, with its count at the end.
+    const std::string n = std::to_string(ever.size());
+    EXPECT_EQ(said.steps,
+              (std::vector<std::string>{"Preparing DIFF_ANLAGEN 0", "Stored in DIFF_ANLAGEN: " + n,
+                                        "Selecting from EVERALL 0", "Rows read: " + n}));
+}
+
+// "Target" abandoned at any of its steps opens no viewer and leaves the
+// scratch table as it was.
+TEST(Run, AnAbandonedTargetShowsNothingAndKeepsTheOldTable) {
+    for (const std::string_view abandonedAt :
+         {workflow::messages::kStepPreparing, workflow::messages::kStepStoring,
+          workflow::messages::kStepSelecting, workflow::messages::kStepReading}) {
+        FixtureDatabase db(keyTable("EVERVAL", {"101", "102"}) + keyTable("ETTIFNVAL", {"1"}) +
+                           "CREATE TABLE EVERALL (ANLAGE1 TEXT, NAME TEXT);"
+                           "INSERT INTO EVERALL VALUES ('101', 'x');"
+                           "CREATE TABLE DIFF_ANLAGEN (ID INTEGER, ANLAGE1 INT);"
+                           "INSERT INTO DIFF_ANLAGEN VALUES (1, 7);");
+        testing_support::TempDir out;
+        Recorder said;
+        said.goOn = [abandonedAt](std::string_view what, std::size_t) {
+            return what != abandonedAt;
+        };
+        workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+        ASSERT_TRUE(run.startUp());
+        ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+        run.showTargetData();
+        EXPECT_FALSE(said.shown) << abandonedAt;
+        EXPECT_FALSE(run.db.ODBCConnection1.connected()) << abandonedAt;
+        testing_support::OpenedQuery table(db.dsnPath(),
+                                           "SELECT group_concat(ANLAGE1) FROM DIFF_ANLAGEN");
+        EXPECT_EQ(table.query.fieldText(0), "7") << abandonedAt;
+    }
 }
 
 // A check whose grid cannot be written names no file as written, and each
@@ -353,10 +400,11 @@ TEST(ScratchTable, RefusedInstallationsAreCountedAndTheRestStored) {
     for (const char* listed : {"100", "4000000001", "abc", "200", "200"}) {
         grid.appendListed(listed);
     }
-    const workflow::ScratchTable::Refused refused = target.copy(grid);
-    EXPECT_EQ(refused.count, 2u);
-    EXPECT_NE(refused.firstCause.find("CHECK constraint failed"), std::string::npos)
-        << refused.firstCause;
+    const workflow::ScratchTable::Copied copied = target.copy(grid);
+    EXPECT_EQ(copied.offered, 4u);
+    EXPECT_EQ(copied.refused, 2u);
+    EXPECT_NE(copied.firstCause.find("CHECK constraint failed"), std::string::npos)
+        << copied.firstCause;
     EXPECT_FALSE(target.save());
     db.CloseDatabase();
     testing_support::OpenedQuery stored(fixture.dsnPath(),

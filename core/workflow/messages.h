@@ -49,6 +49,11 @@ inline std::string notStored(std::size_t installations) {
            (installations == 1 ? "it!" : "them!");
 }
 inline constexpr std::string_view kTargetNotShown = "The Target Data could not be shown!";
+// The long steps of "Target", told beside the wait label with a count.
+inline constexpr std::string_view kStepPreparing = "Preparing DIFF_ANLAGEN";
+inline constexpr std::string_view kStepStoring = "Stored in DIFF_ANLAGEN:";
+inline constexpr std::string_view kStepSelecting = "Selecting from EVERALL";
+inline constexpr std::string_view kStepReading = "Rows read:";
 inline constexpr std::string_view kRawCaption = "ETTIFN Show Raw:";
 inline constexpr std::string_view kRawQuestion = "Do you want to show ETTIFN Raw Data?";
 inline constexpr std::string_view kRawNotShown = "The ETTIFN Raw Data could not be shown!";

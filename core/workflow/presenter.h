@@ -39,6 +39,10 @@ class Presenter {
     virtual void allListed() {}
     virtual void checkEnded(const std::string& /*stopText*/) {}
 
+    // A long step of "Target" goes on: `what` and how many so far. Answers
+    // false when the operator abandons "Target" (Esc, or Cancel).
+    virtual bool stepping(std::string_view /*what*/, std::size_t /*count*/) { return true; }
+
     // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
     // closes it; `rows` stays open and unchanged until this returns.
     virtual void showRows(DetailView, odbc::Query& /*rows*/) {}

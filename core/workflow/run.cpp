@@ -138,19 +138,33 @@ void Run::targetSteps() {
     if (grid_.diffCount() <= 0) {
         return;
     }
+    // Each long step tells how far it is, and the operator may abandon
+    // "Target" at any of them: the database closes without saving, so the
+    // scratch table is rolled back, and no viewer opens.
+    if (!presenter_.stepping(m::kStepPreparing, 0)) {
+        return;
+    }
     ScratchTable target(db);
     if (const auto failure = target.prepare()) {
         presenter_.waiting(false);
         presenter_.message(m::withCause(m::kTargetNotPrepared, *failure));
         return;
     }
-    const ScratchTable::Refused refused = target.copy(grid_);
+    const ScratchTable::Copied copied = target.copy(grid_, [this](std::size_t offered) {
+        return presenter_.stepping(m::kStepStoring, offered);
+    });
+    if (copied.abandoned || !presenter_.stepping(m::kStepSelecting, 0)) {
+        return;
+    }
     const auto notShown = target.openRows();
+    if (!notShown && !loadRows(db.SQLQuery3)) {
+        return;
+    }
     presenter_.waiting(false);
     // Nothing is left out or failed without a word: a viewer that lacks
     // installations, or an empty one, would read as "no target data".
-    if (refused.count > 0) {
-        presenter_.message(m::withCause(m::notStored(refused.count), refused.firstCause));
+    if (copied.refused > 0) {
+        presenter_.message(m::withCause(m::notStored(copied.refused), copied.firstCause));
     }
     if (notShown) {
         presenter_.message(m::withCause(m::kTargetNotShown, *notShown));
@@ -160,6 +174,21 @@ void Run::targetSteps() {
     if (const auto failure = target.save()) {
         presenter_.message(m::withCause(m::kTargetNotSaved, *failure));
     }
+}
+
+bool Run::loadRows(odbc::Query& rows) {
+    // The viewer measures every row to fit its columns: the rows are read
+    // here, where the operator sees how far it is. A row that cannot be read
+    // ends the reading; the viewer shows those before it.
+    constexpr std::size_t kRowsAtOnce = 4096;
+    bool goOn = true;
+    guarded([&] {
+        for (bool more = true; more && goOn;) {
+            more = rows.fetchMore(kRowsAtOnce);
+            goOn = presenter_.stepping(m::kStepReading, rows.recordCount());
+        }
+    });
+    return goOn;
 }
 
 void Run::rawSteps() {

@@ -79,6 +79,9 @@ class Run {
     // A detail view after its question; the database closed afterwards.
     void detailView(std::string_view caption, std::string_view question, void (Run::*steps)());
     void targetSteps();
+    // Reads every row of `rows`, telling how many so far; false when the
+    // operator abandoned it.
+    bool loadRows(odbc::Query& rows);
     void rawSteps();
 
     RunSetup setup_;

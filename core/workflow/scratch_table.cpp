@@ -50,7 +50,7 @@ std::optional<std::string> ScratchTable::run(const char* statement) {
 namespace {
 
 // Grid rows 1 to diffCount(), each installation once where it repeats the
-// row above.
+// row above, until `step` answers false.
 template <class Step>
 void forEachInstallation(const check::ResultGrid& grid, Step&& step) {
     std::string previous;
@@ -59,33 +59,36 @@ void forEachInstallation(const check::ResultGrid& grid, Step&& step) {
         if (row > 1 && current == previous) {
             continue;
         }
-        step(current);
+        if (!step(current)) {
+            return;
+        }
         previous = std::move(current);
     }
 }
 
 }  // namespace
 
-ScratchTable::Refused ScratchTable::copy(const check::ResultGrid& grid) {
-    Refused refused;
-    auto refuse = [&refused](const std::string& cause) {
-        if (refused.count++ == 0) {
-            refused.firstCause = cause;
+ScratchTable::Copied ScratchTable::copy(const check::ResultGrid& grid,
+                                        const std::function<bool(std::size_t)>& goOn) {
+    Copied copied;
+    auto refuse = [&copied](const std::string& cause) {
+        if (copied.refused++ == 0) {
+            copied.firstCause = cause;
         }
     };
     odbc::PreparedStatement insert;
-    if (const auto failure =
-            failureOf([&] { insert.prepare(db_.ODBCConnection1, kInsertTarget); })) {
-        // Not one installation can be offered.
-        forEachInstallation(grid, [&](const std::string&) { refuse(*failure); });
-        return refused;
-    }
+    const auto notPrepared = failureOf([&] { insert.prepare(db_.ODBCConnection1, kInsertTarget); });
     forEachInstallation(grid, [&](const std::string& installation) {
-        if (const auto cause = failureOf([&] { insert.execute(installation); })) {
+        ++copied.offered;
+        if (notPrepared) {
+            refuse(*notPrepared);  // not one installation can be stored
+        } else if (const auto cause = failureOf([&] { insert.execute(installation); })) {
             refuse(*cause);
         }
+        copied.abandoned = goOn && !goOn(copied.offered);
+        return !copied.abandoned;
     });
-    return refused;
+    return copied;
 }
 
 std::optional<std::string> ScratchTable::openRows() {

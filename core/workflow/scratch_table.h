@@ -6,6 +6,7 @@
 // closes without it.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,16 +32,20 @@ class ScratchTable {
     // the causes when neither worked.
     std::optional<std::string> prepare();
 
-    struct Refused {
-        std::size_t count = 0;   // installations the table did not take
-        std::string firstCause;  // the database's words for the first of them
+    struct Copied {
+        std::size_t offered = 0;  // installations offered to the table
+        std::size_t refused = 0;  // of them, those the table did not take
+        std::string firstCause;   // the database's words for the first of them
+        bool abandoned = false;   // `goOn` answered false
     };
 
     // Inserts grid rows 1 to diffCount(), each installation once where it
     // repeats the row above. An installation the table does not take (not
     // a number, or beyond its integer column: Access's INT is 32 bits) is
-    // counted and the copy goes on.
-    Refused copy(const check::ResultGrid& grid);
+    // counted and the copy goes on. `goOn` is asked after each installation
+    // with the number offered so far; false ends the copy.
+    Copied copy(const check::ResultGrid& grid,
+                const std::function<bool(std::size_t offered)>& goOn = {});
 
     // Opens SQLQuery3 on the listed installations joined with EVERALL, a
     // second time where the first failed; the cause when both failed.
