@@ -81,17 +81,6 @@ class ProgressLine : public std::streambuf {
     int shown_ = 0;  // the length of the line shown
 };
 
-}  // namespace
-
-bool wantsCommandLine(int argc, char** /*argv*/) {
-    // The window takes no arguments: any word at all is for the command line,
-    // which refuses what it does not know instead of opening a window that a
-    // scheduled task would wait on for ever.
-    return argc > 1;
-}
-
-namespace {
-
 constexpr const char* kRightForm =
     "To check without a window: quorvast --check [--dsn FILE]; without arguments the program "
     "opens its window. See quorvast --help.";
@@ -112,6 +101,12 @@ std::string fileDsnOf(const QCommandLineParser& parser, const QCommandLineOption
 
 }  // namespace
 
+bool wantsCommandLine(int argc, char** /*argv*/) {
+    // The window takes no arguments: any word at all is for the command line,
+    // which refuses what it does not know instead of opening a window that a
+    // scheduled task would wait on for ever.
+    return argc > 1;
+}
 int runCommandLine(int argc, char** argv) {
     attachToStartingConsole();
     QCoreApplication app(argc, argv);
