@@ -41,8 +41,11 @@ int main(int argc, char** argv) {
     TForm1 form1({executableDirectory(), outputFolder()});
     TViewer form2(form2Settings(), outputFolder(), &form1);
     TViewer form3(form3Settings(), outputFolder(), &form1);
-    form1.setViewers([&form2](odbc::Query& rows) { form2.showRows(rows); },
-                     [&form3](odbc::Query& rows) { form3.showRows(rows); });
+    form1.setViewers([&form2](odbc::Query& rows,
+                              const ui::FitProgress& fitting) { form2.showRows(rows, fitting); },
+                     [&form3](odbc::Query& rows, const ui::FitProgress& fitting) {
+                         form3.showRows(rows, fitting);
+                     });
     QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);
 
     // Shown from inside the loop, so an end request made while the window is

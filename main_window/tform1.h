@@ -11,13 +11,14 @@
 // controls, the database, the state getters and the handlers are public so
 // that the tests can drive and read the window.
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "check/result_grid.h"
+#include "event_pump.h"
+#include "fit_progress.h"
 #include "text/chunked_text_list.h"
 #include "workflow/presenter.h"
 #include "workflow/run.h"
@@ -46,8 +47,10 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ~TForm1() override;
 
     // Shows a viewer modally over the rows of the query handed over to it
-    // (DataSource3: SQLQuery3 as "Target" or "ETTIFN" left it).
-    using ShowViewer = std::function<void(odbc::Query& DataSource3)>;
+    // (DataSource3: SQLQuery3 as "Target" or "ETTIFN" left it), telling
+    // `fitting` how far it is with its columns before it shows.
+    using ShowViewer =
+        std::function<void(odbc::Query& DataSource3, const ui::FitProgress& fitting)>;
     // The viewers are created after this window.
     void setViewers(ShowViewer form2, ShowViewer form3);
 
@@ -127,6 +130,7 @@ class TForm1 : public QWidget, private workflow::Presenter {
     bool confirm(std::string_view caption, std::string_view question) override;
     void waiting(bool shown) override;
     bool stepping(std::string_view what, std::size_t count) override;
+    void busy(std::string_view what, std::size_t count) override;
     void checkStarted(const std::string& startText) override;
     void gridCleared() override;
     void reading(check::RunProgress::View view, std::size_t rows) override;
@@ -136,15 +140,15 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void checkEnded(const std::string& stopText) override;
     void showRows(workflow::DetailView view, odbc::Query& rows) override;
 
-    // Whether a long step should let the window paint and answer now: at
-    // most every 100 ms.
-    bool eventsDue();
+    // A long step and its count below "Check", the events run when due.
+    void showStep(std::string_view what, std::size_t count);
+    void hideStep();
     void showListedRows();
 
     ShowViewer form2_;
     ShowViewer form3_;
     ResultGridModel* gridModel_ = nullptr;
-    QElapsedTimer sinceEvents_;
+    ui::EventPump events_;
 
     bool abandonRequested_ = false;
     bool quitRequested_ = false;

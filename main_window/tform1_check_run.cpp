@@ -1,7 +1,6 @@
 // "Check" and "Down": the buttons around the run's steps, and what the window
 // shows while a check reads, compares and lists.
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -68,14 +67,6 @@ void TForm1::ButtonDown1Click() {
     ui::setEnabledAtOnce(ButtonCheck, true);
 }
 
-bool TForm1::eventsDue() {
-    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 100) {
-        return false;
-    }
-    sinceEvents_.start();
-    return true;
-}
-
 void TForm1::checkStarted(const std::string& startText) {
     showText(LabelStart, QString::fromStdString(startText));
     ui::repaintAtOnce(LabelStart);
@@ -83,8 +74,7 @@ void TForm1::checkStarted(const std::string& startText) {
     LabelVS2->clear();
     ui::repaintAtOnce(LabelVS1);
     ui::repaintAtOnce(LabelVS2);
-    QCoreApplication::processEvents();
-    sinceEvents_.start();
+    events_.run();
 }
 
 void TForm1::gridCleared() {
@@ -96,7 +86,7 @@ void TForm1::gridCleared() {
 
 void TForm1::reading(check::RunProgress::View view, std::size_t rows) {
     // Both views are read and compared together; the labels count the rows.
-    if (!eventsDue()) {
+    if (!events_.due()) {
         return;
     }
     if (view == check::RunProgress::View::Ever) {
@@ -104,24 +94,23 @@ void TForm1::reading(check::RunProgress::View view, std::size_t rows) {
     } else {
         showCount(LabelVS2, QStringLiteral("V2:"), rows, QStringLiteral("…"));
     }
-    QCoreApplication::processEvents();
+    events_.run();
 }
 
 void TForm1::counted(std::size_t ever, std::size_t ettifn) {
     ui::repaintAtOnce(StringGrid1);
-    QCoreApplication::processEvents();
     showCount(LabelVS1, QStringLiteral("V1:"), ever, {});
     showCount(LabelVS2, QStringLiteral("V2:"), ettifn, {});
     ui::repaintAtOnce(LabelVS1);
     ui::repaintAtOnce(LabelVS2);
-    sinceEvents_.start();
+    events_.run();
 }
 
 void TForm1::rowListed() {
     // Listed rows reach the screen in batches.
-    if (eventsDue()) {
+    if (events_.due()) {
         showListedRows();
-        QCoreApplication::processEvents();
+        events_.run();
     }
 }
 

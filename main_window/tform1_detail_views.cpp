@@ -1,12 +1,13 @@
 // "Target" and "ETTIFN": the buttons around the run's step, and the viewer
 // that shows SQLQuery3.
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include "repaint.h"
+#include "text/date_time_text.h"
 #include "tform1.h"
+#include "workflow/messages.h"
 
 void TForm1::ButtonSol1Click() {
     runDetailView(&workflow::Run::showTargetData);
@@ -25,34 +26,55 @@ void TForm1::runDetailView(void (workflow::Run::*step)()) {
 }
 
 bool TForm1::stepping(std::string_view what, std::size_t count) {
-    const bool first = !LabelStep->isVisible();
-    if (first) {
+    if (!ButtonCancel->isVisible()) {
         abandonRequested_ = false;
-        LabelStep->show();
         ButtonCancel->show();
     }
-    // The window paints and answers (Esc, Cancel) a few times a second.
-    if (first || eventsDue()) {
-        LabelStep->setText(QString::fromUtf8(what.data(), static_cast<int>(what.size())) +
-                           (count > 0 ? QStringLiteral(" ") + QString::number(count) : QString()));
-        ui::repaintAtOnce(LabelStep);
-        QCoreApplication::processEvents();
-        sinceEvents_.start();
-    }
+    showStep(what, count);
     return !abandonRequested_;
+}
+
+void TForm1::busy(std::string_view what, std::size_t count) {
+    showStep(what, count);
+}
+
+void TForm1::showStep(std::string_view what, std::size_t count) {
+    // A new step is shown at once; its count a few times a second, when the
+    // window paints and answers (Esc, Cancel) too.
+    const QString step = QString::fromUtf8(what.data(), static_cast<int>(what.size()));
+    const bool first = !LabelStep->isVisible() || !LabelStep->text().startsWith(step);
+    if (first) {
+        LabelStep->show();
+        events_.restart();
+    }
+    if (events_.due()) {
+        LabelStep->setText(count > 0 ? step + QStringLiteral(" ") +
+                                           QString::fromStdString(text::countText(count))
+                                     : step);
+        ui::repaintAtOnce(LabelStep);
+        events_.run();
+    }
+}
+
+void TForm1::hideStep() {
+    LabelStep->hide();
+    ButtonCancel->hide();
 }
 
 void TForm1::waiting(bool shown) {
     showWait(shown);
-    if (!shown && LabelStep->isVisible()) {
-        LabelStep->hide();
-        ButtonCancel->hide();
+    if (!shown) {
+        hideStep();
     }
 }
 
 void TForm1::showRows(workflow::DetailView view, odbc::Query& rows) {
     const ShowViewer& viewer = view == workflow::DetailView::Target ? form2_ : form3_;
     if (viewer) {
-        viewer(rows);
+        viewer(rows, {.measured =
+                          [this](std::size_t measured) {
+                              busy(workflow::messages::kStepFitting, measured);
+                          },
+                      .fitted = [this] { hideStep(); }});
     }
 }

@@ -20,6 +20,7 @@
 #include "placement.h"
 #include "query_table_model.h"
 #include "repaint.h"
+#include "text/date_time_text.h"
 #include "text/text_file.h"
 #include "text_widths.h"
 #include "workflow/guarded.h"
@@ -62,6 +63,9 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
             [this](const QModelIndex& current) { model_->setCurrentRow(current.row()); });
 
     LabelWait = ui::makeWaitLabel(this, 8, 424);
+    LabelStep = new QLabel(this);
+    LabelStep->setGeometry(200, 424, 300, 16);
+    LabelStep->hide();
     ui::allowCopy(DBGrid1, LabelWait);
     Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
@@ -106,13 +110,20 @@ void TViewer::showEvent(QShowEvent* event) {
     }
 }
 
-void TViewer::showRows(odbc::Query& DataSource3) {
+void TViewer::showRows(odbc::Query& DataSource3, const ui::FitProgress& fitting) {
     handOver(&DataSource3);
+    fitting_ = fitting;
     exec();
+    fitting_ = {};
     handOver(nullptr);
 }
 
 void TViewer::done(int result) {
+    // Esc or the title bar while an export runs: the window stays open
+    // until the export has ended (its buttons are locked meanwhile).
+    if (exporting_) {
+        return;
+    }
     // The caller closes the query after the showing; let go of it first.
     model_->detach();
     QDialog::done(result);
@@ -124,6 +135,9 @@ void TViewer::FormShow() {
     ButtonExc1->setEnabled(false);
     LabelWait->setVisible(false);
     workflow::guarded([this] { FitGrid(DBGrid1); });
+    if (fitting_.fitted) {
+        fitting_.fitted();
+    }
     if (model_->query() && model_->query()->recordCount() >= 1) {
         ui::setEnabledAtOnce(ButtonExc1, true);
     }
@@ -144,7 +158,12 @@ void TViewer::FitGrid(QTableView* grid) {
     // All rows are fetched first: then the texts stand still while the
     // widths refer to them.
     data->fetchAll();
+    constexpr std::size_t kToldEvery = 4096;
+    std::size_t measured = 0;
     for (data->first(); !data->eof(); data->next()) {
+        if (measured++ % kToldEvery == 0 && fitting_.measured) {
+            fitting_.measured(measured);
+        }
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string_view v = data->fieldText(c);
             if (!v.empty()) {
@@ -185,16 +204,35 @@ void TViewer::ButtonExc1Click() {
     odbc::Query* data = model_->query();
     std::optional<std::string> failure = std::string(workflow::messages::kNothingShown);
     if (data) {
-        failure = workflow::failureOf(
-            [&] { workflow::exportRows(*data, columnsInGridOrder(), exportFile()); });
+        exporting_ = true;
+        events_.restart();
+        failure = workflow::failureOf([&] {
+            workflow::exportRows(*data, columnsInGridOrder(), exportFile(),
+                                 [this](std::size_t rows) { showWritten(rows); });
+        });
+        exporting_ = false;
         model_->setCurrentRow(static_cast<int>(data->recordCount()) - 1);
     }
 
+    LabelStep->hide();
     ui::setVisibleAtOnce(LabelWait, false);
     message(QString::fromStdString(
         failure ? workflow::messages::withCause(workflow::messages::kDownloadFailed, *failure)
                 : workflow::messages::downloadSucceeded(text::pathToUtf8(exportFile()))));
     ui::setEnabledAtOnce(ButtonClose, true);
+}
+
+void TViewer::showWritten(std::size_t rows) {
+    if (!events_.due()) {
+        return;
+    }
+    LabelStep->setText(
+        QString::fromUtf8(workflow::messages::kStepWriting.data(),
+                          static_cast<int>(workflow::messages::kStepWriting.size())) +
+        QStringLiteral(" ") + QString::fromStdString(text::countText(rows)));
+    LabelStep->show();
+    ui::repaintAtOnce(LabelStep);
+    events_.run();
 }
 
 ViewerSettings form2Settings() {

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "event_pump.h"
+#include "fit_progress.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -43,8 +46,9 @@ class TViewer : public QDialog {
     TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent = nullptr);
 
     // Shows the window modally over the rows of `DataSource3`, which stays
-    // open and unchanged in its place until the window closes.
-    void showRows(odbc::Query& DataSource3);
+    // open and unchanged in its place until the window closes; `fitting` is
+    // told how far FitGrid is before the window shows.
+    void showRows(odbc::Query& DataSource3, const ui::FitProgress& fitting = {});
     // The query the window shows from its next showing on (none: nullptr).
     void handOver(odbc::Query* DataSource3) { dataSource3_ = DataSource3; }
 
@@ -53,6 +57,8 @@ class TViewer : public QDialog {
     QTableView* DBGrid1;
     QLabel* LabelWait;
     QFrame* Panel1;
+    // Beside the wait label during an export: the rows written so far.
+    QLabel* LabelStep;
 
     // Sets every column to its widest display text, over every row of the
     // query, + 20 pixels.
@@ -69,6 +75,8 @@ class TViewer : public QDialog {
 
   private:
     void FormShow();
+    // The export's count, the events run when due.
+    void showWritten(std::size_t rows);
     void message(const QString& text);
     // The query's columns as the grid shows them now (they can be dragged).
     std::vector<std::size_t> columnsInGridOrder() const;
@@ -77,6 +85,9 @@ class TViewer : public QDialog {
     std::string outputFolder_;
     QueryTableModel* model_;
     odbc::Query* dataSource3_ = nullptr;  // while the window is shown
+    ui::FitProgress fitting_;             // while it is being shown
+    ui::EventPump events_;
+    bool exporting_ = false;  // the window stays open meanwhile
 };
 
 // "Show Target Data" and "Show RAW Ettifn without BELNR".

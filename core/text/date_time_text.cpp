@@ -13,6 +13,7 @@ FormatSettings& formatSettings() {
 void applyStartupFormats() {
     FormatSettings& f = formatSettings();
     f.decimalSeparator = ',';
+    f.thousandSeparator = '.';
     f.dateSeparator = '.';
     f.timeSeparator = ':';
     f.shortDateFormat = "dd.mm.yyyy";
@@ -103,6 +104,18 @@ std::string currentDateTimeText() {
     s += ' ';
     s += timeText(localNow());
     return s;
+}
+
+std::string countText(std::size_t count) {
+    const std::string digits = std::to_string(count);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out += formatSettings().thousandSeparator;
+        }
+        out += digits[i];
+    }
+    return out;
 }
 
 }  // namespace text

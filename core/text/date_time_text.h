@@ -2,6 +2,7 @@
 // Dates and times as text under the process-wide formats. Start-up sets the
 // formats once; every later conversion in every window uses them.
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -9,6 +10,7 @@ namespace text {
 
 struct FormatSettings {
     char decimalSeparator = '.';
+    char thousandSeparator = ',';
     char dateSeparator = '/';
     char timeSeparator = ':';
     std::string shortDateFormat = "m/d/yyyy";
@@ -17,7 +19,7 @@ struct FormatSettings {
 
 FormatSettings& formatSettings();
 
-// The formats the program runs with: 24.12.2024 and 17:05:09.
+// The formats the program runs with: 24.12.2024, 17:05:09 and 2.109.198.
 void applyStartupFormats();
 
 // Formats a broken-down time by a pattern of d, dd, m, mm, yy, yyyy, h, hh,
@@ -33,5 +35,8 @@ std::string timeText(const std::tm& t);  // long time format
 std::string currentDateTimeText();
 
 std::tm localNow();
+
+// A count with its digits grouped in threes: "2.109.198".
+std::string countText(std::size_t count);
 
 }  // namespace text

@@ -19,7 +19,8 @@ constexpr std::chrono::milliseconds kRetry{50};
 
 // Tries `attempt` until it answers other than Busy or the wait is over.
 template <class Attempt>
-FolderLock::State waitFor(std::chrono::milliseconds wait, Attempt&& attempt) {
+FolderLock::State waitFor(std::chrono::milliseconds wait, const std::function<void()>& whileWaiting,
+                          Attempt&& attempt) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const FolderLock::State state = attempt();
@@ -27,6 +28,9 @@ FolderLock::State waitFor(std::chrono::milliseconds wait, Attempt&& attempt) {
             return state;
         }
         std::this_thread::sleep_for(kRetry);
+        if (whileWaiting) {
+            whileWaiting();
+        }
     }
 }
 
@@ -37,9 +41,10 @@ FolderLock::State waitFor(std::chrono::milliseconds wait, Attempt&& attempt) {
 // A folder cannot be locked as such on Windows: the lock is a file made new
 // in it that the system removes when its handle closes, also when the
 // program is ended from outside.
-FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait,
+                       const std::function<void()>& whileWaiting) {
     const std::filesystem::path name = folder / L"quorvast-output.lock";
-    state_ = waitFor(wait, [&] {
+    state_ = waitFor(wait, whileWaiting, [&] {
         HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
@@ -64,12 +69,13 @@ FolderLock::~FolderLock() {
 
 // The folder itself is locked (flock on the directory): no file is made,
 // and no name that somebody else planted is ever opened.
-FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait,
+                       const std::function<void()>& whileWaiting) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
         return;
     }
-    state_ = waitFor(wait, [this] {
+    state_ = waitFor(wait, whileWaiting, [this] {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             return State::Held;
         }

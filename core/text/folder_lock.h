@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace text {
 
@@ -17,8 +18,10 @@ class FolderLock {
         Unavailable,  // the folder cannot be locked (it is not there): write unlocked
     };
 
-    // Waits at most `wait` for the lock of `folder`.
-    FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait);
+    // Waits at most `wait` for the lock of `folder`, calling `whileWaiting`
+    // (when given) between the attempts, which are 50 ms apart.
+    FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait,
+               const std::function<void()>& whileWaiting = {});
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

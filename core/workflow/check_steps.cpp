@@ -40,8 +40,9 @@ void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
 
 RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view startStamp,
                               std::string_view stopStamp, const std::string& folder,
-                              std::chrono::milliseconds wait) {
-    const text::FolderLock lock(text::pathFromUtf8(folder), wait);
+                              std::chrono::milliseconds wait,
+                              const std::function<void()>& whileWaiting) {
+    const text::FolderLock lock(text::pathFromUtf8(folder), wait, whileWaiting);
     if (lock.state() == text::FolderLock::State::Busy) {
         return {.folderBusy = true, .failed = {}};
     }

@@ -62,9 +62,12 @@ struct RunFilesOutcome {
 // only once the grid is in place, so that the stamps in the folder always
 // belong to the grid beside them. Checks that write the same folder take
 // turns. A failed write leaves the last good file in place.
+// `whileWaiting` is called many times a second while another check holds
+// the folder.
 RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view startStamp,
                               std::string_view stopStamp, const std::string& folder,
-                              std::chrono::milliseconds wait = kOutputFolderWait);
+                              std::chrono::milliseconds wait = kOutputFolderWait,
+                              const std::function<void()>& whileWaiting = {});
 
 // "Down": the grid to diff_anlagen.txt; the system's reason when it could
 // not be written.

@@ -54,6 +54,12 @@ inline constexpr std::string_view kStepPreparing = "Preparing DIFF_ANLAGEN";
 inline constexpr std::string_view kStepStoring = "Stored in DIFF_ANLAGEN:";
 inline constexpr std::string_view kStepSelecting = "Selecting from EVERALL";
 inline constexpr std::string_view kStepReading = "Rows read:";
+// ... and of "ETTIFN", of fitting a viewer's columns, of an export and of a
+// check that waits for another one to finish writing its files.
+inline constexpr std::string_view kStepSelectingRaw = "Selecting from ETTIFN";
+inline constexpr std::string_view kStepFitting = "Fitting columns, rows:";
+inline constexpr std::string_view kStepWriting = "Rows written:";
+inline constexpr std::string_view kStepFolderWait = "Waiting for the output folder";
 inline constexpr std::string_view kRawCaption = "ETTIFN Show Raw:";
 inline constexpr std::string_view kRawQuestion = "Do you want to show ETTIFN Raw Data?";
 inline constexpr std::string_view kRawNotShown = "The ETTIFN Raw Data could not be shown!";

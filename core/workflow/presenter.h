@@ -42,6 +42,10 @@ class Presenter {
     // A long step of "Target" goes on: `what` and how many so far. Answers
     // false when the operator abandons "Target" (Esc, or Cancel).
     virtual bool stepping(std::string_view /*what*/, std::size_t /*count*/) { return true; }
+    // Another long step goes on ("ETTIFN", the wait for the output folder):
+    // `what` and how many so far (0: nothing to count). It cannot be
+    // abandoned.
+    virtual void busy(std::string_view /*what*/, std::size_t /*count*/) {}
 
     // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
     // closes it; `rows` stays open and unchanged until this returns.

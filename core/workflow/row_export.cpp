@@ -9,7 +9,12 @@
 namespace workflow {
 
 void exportRows(odbc::Query& rows, const std::vector<std::size_t>& columnOrder,
-                const std::filesystem::path& file) {
+                const std::filesystem::path& file,
+                const std::function<void(std::size_t)>& written) {
+    constexpr std::size_t kToldEvery = 4096;
+    if (written) {
+        written(0);
+    }
     rows.fetchAll();
     text::TextFileWriter out(file);
     std::string line;
@@ -23,6 +28,9 @@ void exportRows(odbc::Query& rows, const std::vector<std::size_t>& columnOrder,
             text::appendExportField(line, rows.value(row, column));
         }
         out.writeLine(line);
+        if (written && (row + 1) % kToldEvery == 0) {
+            written(row + 1);
+        }
     }
     out.close();
 }

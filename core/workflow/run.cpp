@@ -7,6 +7,7 @@
 #include "text/text_file.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
+#include "workflow/off_thread.h"
 #include "workflow/raw_rows.h"
 #include "workflow/scratch_table.h"
 
@@ -96,7 +97,9 @@ void Run::VorzeitigesAus() {
     stopStamp_ = text::currentDateTimeText();
     // A file that cannot be written is told by name; the closing of the
     // database is attempted all the same.
-    runFiles_ = writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder);
+    runFiles_ =
+        writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder, kOutputFolderWait,
+                      [this] { presenter_.busy(m::kStepFolderWait, 0); });
     if (runFiles_.folderBusy) {
         presenter_.message(m::outputFolderBusy(setup_.outputFolder));
     }
@@ -141,11 +144,12 @@ void Run::targetSteps() {
     // Each long step tells how far it is, and the operator may abandon
     // "Target" at any of them: the database closes without saving, so the
     // scratch table is rolled back, and no viewer opens.
-    if (!presenter_.stepping(m::kStepPreparing, 0)) {
+    ScratchTable target(db);
+    std::optional<std::string> failure;
+    if (!targetCall(m::kStepPreparing, [&] { failure = target.prepare(); })) {
         return;
     }
-    ScratchTable target(db);
-    if (const auto failure = target.prepare()) {
+    if (failure) {
         presenter_.waiting(false);
         presenter_.message(m::withCause(m::kTargetNotPrepared, *failure));
         return;
@@ -153,11 +157,13 @@ void Run::targetSteps() {
     const ScratchTable::Copied copied = target.copy(grid_, [this](std::size_t offered) {
         return presenter_.stepping(m::kStepStoring, offered);
     });
-    if (copied.abandoned || !presenter_.stepping(m::kStepSelecting, 0)) {
+    std::optional<std::string> notShown;
+    if (copied.abandoned || !targetCall(m::kStepSelecting, [&] { notShown = target.openRows(); })) {
         return;
     }
-    const auto notShown = target.openRows();
-    if (!notShown && !loadRows(db.SQLQuery3)) {
+    if (!notShown && !loadRows(db.SQLQuery3, [this](std::size_t rows) {
+            return presenter_.stepping(m::kStepReading, rows);
+        })) {
         return;
     }
     presenter_.waiting(false);
@@ -176,7 +182,12 @@ void Run::targetSteps() {
     }
 }
 
-bool Run::loadRows(odbc::Query& rows) {
+bool Run::targetCall(std::string_view what, const std::function<void()>& call) {
+    const auto tell = [this, what] { return presenter_.stepping(what, 0); };
+    return tell() && offThread(call, tell);
+}
+
+bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& tell) {
     // The viewer measures every row to fit its columns: the rows are read
     // here, where the operator sees how far it is. A row that cannot be read
     // ends the reading; the viewer shows those before it.
@@ -185,7 +196,7 @@ bool Run::loadRows(odbc::Query& rows) {
     guarded([&] {
         for (bool more = true; more && goOn;) {
             more = rows.fetchMore(kRowsAtOnce);
-            goOn = presenter_.stepping(m::kStepReading, rows.recordCount());
+            goOn = tell(rows.recordCount());
         }
     });
     return goOn;
@@ -193,7 +204,18 @@ bool Run::loadRows(odbc::Query& rows) {
 
 void Run::rawSteps() {
     presenter_.waiting(true);
-    const auto failure = openRawRows(db);
+    std::optional<std::string> failure;
+    offThread([&] { failure = openRawRows(db); },
+              [this] {
+                  presenter_.busy(m::kStepSelectingRaw, 0);
+                  return true;
+              });
+    if (!failure) {
+        loadRows(db.SQLQuery3, [this](std::size_t rows) {
+            presenter_.busy(m::kStepReading, rows);
+            return true;
+        });
+    }
     presenter_.waiting(false);
     if (failure) {
         // An empty viewer would tell the operator that there are no such rows.

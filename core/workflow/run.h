@@ -7,6 +7,7 @@
 // result grid, the stamps and counts) lives here.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -79,9 +80,12 @@ class Run {
     // A detail view after its question; the database closed afterwards.
     void detailView(std::string_view caption, std::string_view question, void (Run::*steps)());
     void targetSteps();
-    // Reads every row of `rows`, telling how many so far; false when the
-    // operator abandoned it.
-    bool loadRows(odbc::Query& rows);
+    // A long call of "Target" with nothing to count, told as `what`; false
+    // when the operator abandoned "Target" meanwhile.
+    bool targetCall(std::string_view what, const std::function<void()>& call);
+    // Reads every row of `rows`, telling `tell` how many so far; false when
+    // it answered false (the operator abandoned it).
+    bool loadRows(odbc::Query& rows, const std::function<bool(std::size_t rows)>& tell);
     void rawSteps();
 
     RunSetup setup_;

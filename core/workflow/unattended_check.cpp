@@ -28,9 +28,18 @@ class ConsolePresenter : public Presenter {
         }
     }
 
+    // Said once a step: the log of a scheduled check shows where it waited.
+    void busy(std::string_view what, std::size_t) override {
+        if (what != lastStep_) {
+            lastStep_ = what;
+            messages_ << what << "...\n";
+        }
+    }
+
   private:
     std::ostream& messages_;
     const UnattendedCheck& run_;
+    std::string lastStep_;
 };
 
 }  // namespace
