@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -54,6 +55,29 @@ ModalScript::Step inViewer(std::function<void(TViewer&)> look) {
         viewer->ButtonClose->click();
     };
 }
+
+// The steps the main window's step label painted, each once in a row,
+// without its count; "+" where "Cancel" was shown beside it.
+class PaintedSteps : public QObject {
+  public:
+    explicit PaintedSteps(TForm1& f) : f_(f) { f.LabelStep->installEventFilter(this); }
+    QStringList steps;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QString step = f_.LabelStep->text().remove(QRegularExpression(" [0-9.]+$")) +
+                                 (f_.ButtonCancel->isVisible() ? "+" : "");
+            if (steps.isEmpty() || steps.back() != step) {
+                steps.push_back(step);
+            }
+        }
+        return false;
+    }
+
+  private:
+    TForm1& f_;
+};
 
 const std::vector<std::string> kTargetRows = {"|100|", "|200|", "|100|"};
 const char* kTargetTable = "SELECT ID, ANLAGE1 FROM DIFF_ANLAGEN ORDER BY rowid";
@@ -161,6 +185,40 @@ class DetailViewsTest : public QObject {
     // Esc (or Cancel) while "Target" runs abandons it: the step line and Cancel are
     // shown only then, no viewer opens, the scratch table stays as it was,
     // and the buttons are as after "Target".
+    // Every long step is told below "Check" as it comes, with "Cancel" only
+    // where "Target" can be abandoned; nothing of it stays while the viewer
+    // shows.
+    void longStepsAreToldBelowCheck_data() {
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Target") << true
+                                << QStringList{
+                                       "Preparing DIFF_ANLAGEN+", "Stored in DIFF_ANLAGEN:+",
+                                       "Selecting from EVERALL+", "Rows read:+",
+                                       "Fitting columns, rows:",  "Saving DIFF_ANLAGEN"};
+        QTest::newRow("ETTIFN") << false
+                                << QStringList{"Selecting from ETTIFN",
+                                               "Rows read:", "Fitting columns, rows:"};
+    }
+    void longStepsAreToldBelowCheck() {
+        QFETCH(bool, target);
+        QFETCH(QStringList, expected);
+        Checked c(kSources);
+        TForm1& f = c.p.form1;
+        PaintedSteps painted(f);
+        bool stepShownWithViewer = true;
+        c.script.yes().then(inViewer([&](TViewer& viewer) {
+            stepShownWithViewer = f.LabelStep->isVisible();
+            QVERIFY(viewer.DBGrid1->model()->rowCount() > 0);
+        }));
+        (target ? f.ButtonSol1 : f.ButtonRAW)->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        QCOMPARE(painted.steps, expected);
+        QVERIFY(!stepShownWithViewer);
+        QVERIFY(!f.LabelStep->isVisible() && !f.ButtonCancel->isVisible());
+    }
+
     void escAbandonsTarget() {
         Checked c(kSources);
         c.db.execute(

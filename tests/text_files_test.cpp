@@ -93,6 +93,15 @@ TEST(DateTimeText, StartupFormats) {
     EXPECT_EQ(now[10], ' ');
     EXPECT_EQ(now[13], ':');
     EXPECT_EQ(now[16], ':');
+    // Counts are grouped in threes, as the operators write them.
+    for (const auto& [count, shown] :
+         std::vector<std::pair<std::size_t, std::string>>{{0, "0"},
+                                                          {999, "999"},
+                                                          {1000, "1.000"},
+                                                          {2109198, "2.109.198"},
+                                                          {100000, "100.000"}}) {
+        EXPECT_EQ(text::countText(count), shown);
+    }
 }
 
 TEST(GridFile, CellQuoting) {

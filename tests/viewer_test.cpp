@@ -381,6 +381,59 @@ class ViewerTest : public QObject {
         QCOMPARE(s.query.currentRow(), std::size_t{499});
     }
 
+    // The window answers while it exports, but Esc or its title bar's close
+    // button do not close it before the export has ended.
+    void theViewerStaysOpenWhileItExports_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("close button") << false;
+    }
+    void theViewerStaysOpenWhileItExports() {
+        QFETCH(bool, escape);
+        TempDir out;
+        std::string sql = "CREATE TABLE M (A);";
+        for (int i = 0; i < 10000; ++i) {
+            sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
+        }
+        Shown s(sql, "SELECT * FROM M", form3Settings(), out.path());
+        s.show();
+        QStringList steps;
+        struct Painted : QObject {
+            QStringList& steps;
+            QLabel* label;
+            Painted(QStringList& s, QLabel* l) : steps(s), label(l) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    steps.push_back(label->text());
+                }
+                return false;
+            }
+        } painted(steps, s.viewer.LabelStep);
+        s.viewer.LabelStep->installEventFilter(&painted);
+        // Sent as the operator's key or click would be: it waits in the queue
+        // until the window runs its events.
+        if (escape) {
+            QCoreApplication::postEvent(
+                &s.viewer, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        } else {
+            QCoreApplication::postEvent(&s.viewer, new QCloseEvent);
+        }
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QVERIFY(script.done());
+        QVERIFY(s.viewer.isVisible());
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.front(), QString("Rows written: 0"));
+        QVERIFY(!s.viewer.LabelStep->isVisible());
+        const std::string file = readBytes(s.viewer.exportFile());
+        QCOMPARE(std::count(file.begin(), file.end(), '\n'), 10001L);
+        QVERIFY(file.ends_with("9999;\r\n"));
+        // Afterwards the window closes as ever.
+        s.viewer.ButtonClose->click();
+        QVERIFY(!s.viewer.isVisible());
+    }
+
     void exportIntoMissingFolderFails() {
         TempDir out;
         Shown s(kAb, "SELECT * FROM AB", form2Settings(), out.path() / "gone");

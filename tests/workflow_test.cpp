@@ -24,7 +24,9 @@
 #include "text/text_file.h"
 #include "workflow/check_steps.h"
 #include "workflow/messages.h"
+#include "workflow/off_thread.h"
 #include "workflow/presenter.h"
+#include "workflow/row_export.h"
 #include "workflow/run.h"
 #include "workflow/scratch_table.h"
 #include "workflow/unattended_check.h"
@@ -208,9 +210,13 @@ TEST(RunFiles, ChecksWritingOneFolderTakeTurns) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         other.reset();
     });
-    const auto waited = workflow::writeRunFiles(grid, "01.01.2026 10:00:00", "01.01.2026 10:00:05",
-                                                folder, std::chrono::seconds(30));
+    int told = 0;
+    const auto waited =
+        workflow::writeRunFiles(grid, "01.01.2026 10:00:00", "01.01.2026 10:00:05", folder,
+                                std::chrono::seconds(30), [&told] { ++told; });
     lettingGo.join();
+    // The window runs its events meanwhile.
+    EXPECT_GE(told, 3);
     EXPECT_FALSE(waited.folderBusy);
     EXPECT_TRUE(waited.failed.empty());
     EXPECT_EQ(bytesOf(out / "startstopanl.txt"),
@@ -245,18 +251,22 @@ struct Recorder : workflow::Presenter {
     std::function<void(const std::string&)> onMessage;
     bool answer = true;
     std::size_t rowsShown = 0;
+    std::size_t readBeforeShown = 0;  // by the run itself
     bool shown = false;
     std::vector<std::string> steps;  // each step's words with its last count
     std::function<bool(std::string_view, std::size_t)> goOn;
 
     bool stepping(std::string_view what, std::size_t count) override {
+        busy(what, count);
+        return !goOn || goOn(what, count);
+    }
+    void busy(std::string_view what, std::size_t count) override {
         const std::string told = std::string(what) + " " + std::to_string(count);
         if (steps.empty() || !steps.back().starts_with(std::string(what) + " ")) {
             steps.push_back(told);
         } else {
             steps.back() = told;
         }
-        return !goOn || goOn(what, count);
     }
 
     void message(const std::string& text) override {
@@ -271,6 +281,7 @@ struct Recorder : workflow::Presenter {
     }
     void showRows(workflow::DetailView, odbc::Query& rows) override {
         shown = true;
+        readBeforeShown = rows.recordCount();
         rows.fetchAll();
         rowsShown = rows.recordCount();
     }
@@ -329,7 +340,76 @@ TEST(Run, TargetShowsEveryRowOfItsSelect) {
     const std::string n = std::to_string(ever.size());
     EXPECT_EQ(said.steps,
               (std::vector<std::string>{"Preparing DIFF_ANLAGEN 0", "Stored in DIFF_ANLAGEN: " + n,
-                                        "Selecting from EVERALL 0", "Rows read: " + n}));
+                                        "Selecting from EVERALL 0", "Rows read: " + n,
+                                        "Saving DIFF_ANLAGEN 0"}));
+}
+
+// "ETTIFN" reads every raw row before its viewer opens, telling how many.
+TEST(Run, RawDataAreReadWholeAndTold) {
+    std::string ettifn =
+        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT);"
+        "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT);";
+    const std::size_t rows = 3 * odbc::Query::kPacketRows + 1;
+    for (std::size_t i = 0; i < rows; ++i) {
+        ettifn += "INSERT INTO Ettifn VALUES ('" + std::to_string(i) + "', NULL);";
+    }
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}) + ettifn);
+    testing_support::TempDir out;
+    Recorder said;
+    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    ASSERT_TRUE(run.startUp());
+    ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+    run.showRawData();
+    EXPECT_EQ(said.readBeforeShown, rows);
+    EXPECT_EQ(said.rowsShown, rows);
+    EXPECT_EQ(said.steps, (std::vector<std::string>{"Selecting from ETTIFN 0",
+                                                    "Rows read: " + std::to_string(rows)}));
+    EXPECT_FALSE(run.db.ODBCConnection1.connected());
+}
+
+// An export tells how far it is before its first row and every 4,096 rows.
+TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
+    std::string sql = "CREATE TABLE M (A);";
+    for (int i = 0; i < 10000; ++i) {
+        sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
+    }
+    FixtureDatabase db(sql);
+    testing_support::TempDir out;
+    testing_support::OpenedQuery rows(db.dsnPath(), "SELECT * FROM M");
+    std::vector<std::size_t> told;
+    workflow::exportRows(rows.query, {0}, out / "m.txt",
+                         [&told](std::size_t written) { told.push_back(written); });
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 4096, 8192}));
+    const std::string file = bytesOf(out / "m.txt");
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 10001);
+}
+
+// The call runs off the caller's thread, which is told meanwhile; what the
+// call throws reaches the caller; an abandoned step does not run the call.
+TEST(OffThread, TellsWhileTheCallRunsAndPassesItsFailureOn) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    int told = 0;
+    EXPECT_TRUE(workflow::offThread(
+        [&] {
+            ranOn = std::this_thread::get_id();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        },
+        [&] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            ++told;
+            return true;
+        }));
+    EXPECT_NE(ranOn, caller);
+    EXPECT_GE(told, 3);
+
+    EXPECT_THROW(
+        workflow::offThread([] { throw std::runtime_error("locked"); }, [] { return true; }),
+        std::runtime_error);
+
+    bool ran = false;
+    EXPECT_FALSE(workflow::offThread([&] { ran = true; }, [] { return false; }));
+    EXPECT_FALSE(ran);
 }
 
 // "Target" abandoned at any of its steps opens no viewer and leaves the

@@ -54,6 +54,7 @@ inline constexpr std::string_view kStepPreparing = "Preparing DIFF_ANLAGEN";
 inline constexpr std::string_view kStepStoring = "Stored in DIFF_ANLAGEN:";
 inline constexpr std::string_view kStepSelecting = "Selecting from EVERALL";
 inline constexpr std::string_view kStepReading = "Rows read:";
+inline constexpr std::string_view kStepSaving = "Saving DIFF_ANLAGEN";
 // ... and of "ETTIFN", of fitting a viewer's columns, of an export and of a
 // check that waits for another one to finish writing its files.
 inline constexpr std::string_view kStepSelectingRaw = "Selecting from ETTIFN";

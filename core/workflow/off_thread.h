@@ -13,9 +13,10 @@ namespace workflow {
 
 inline constexpr std::chrono::milliseconds kTellEvery{40};
 
-// Runs `call` and, until it returns, `tell` every kTellEvery. Answers false
-// when `tell` answered false (the operator abandoned the step) while the
-// call ran; the call has ended all the same. What `call` throws is thrown
+// Tells `tell` once, runs `call` and, until it returns, tells `tell` every
+// kTellEvery. Answers false when `tell` answered false (the operator
+// abandoned the step): at once, without running `call`, when it did so
+// before; otherwise once the call has ended. What `call` throws is thrown
 // here, on the caller's thread.
 bool offThread(const std::function<void()>& call, const std::function<bool()>& tell);
 

@@ -177,14 +177,20 @@ void Run::targetSteps() {
     } else {
         presenter_.showRows(DetailView::Target, db.SQLQuery3);
     }
-    if (const auto failure = target.save()) {
-        presenter_.message(m::withCause(m::kTargetNotSaved, *failure));
+    std::optional<std::string> notSaved;
+    offThread([&] { notSaved = target.save(); },
+              [this] {
+                  presenter_.busy(m::kStepSaving, 0);
+                  return true;
+              });
+    presenter_.waiting(false);
+    if (notSaved) {
+        presenter_.message(m::withCause(m::kTargetNotSaved, *notSaved));
     }
 }
 
 bool Run::targetCall(std::string_view what, const std::function<void()>& call) {
-    const auto tell = [this, what] { return presenter_.stepping(what, 0); };
-    return tell() && offThread(call, tell);
+    return offThread(call, [this, what] { return presenter_.stepping(what, 0); });
 }
 
 bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& tell) {
@@ -192,11 +198,15 @@ bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& te
     // here, where the operator sees how far it is. A row that cannot be read
     // ends the reading; the viewer shows those before it.
     constexpr std::size_t kRowsAtOnce = 4096;
+    // Each block is fetched off this thread: a driver may do the select's
+    // work in any fetch (SQLite in the first one).
     bool goOn = true;
     guarded([&] {
         for (bool more = true; more && goOn;) {
-            more = rows.fetchMore(kRowsAtOnce);
-            goOn = tell(rows.recordCount());
+            const std::size_t before = rows.recordCount();
+            goOn = offThread([&] { more = rows.fetchMore(kRowsAtOnce); },
+                             [&] { return tell(before); }) &&
+                   tell(rows.recordCount());
         }
     });
     return goOn;
