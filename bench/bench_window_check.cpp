@@ -6,9 +6,10 @@
 //   s  start-up (shown, probe, both start-up boxes answered) and the first
 //      "Check": from the click to the box "Data successfully analized!"
 //   w  a second "Check" in the same window, from the click to its box
-// Beside them the ordered-read limit of bench_check (l): EVER's "SELECT *"
-// and ETTIFN's key column, read one after the other. Prints seconds, the
-// process's peak memory per key read and the ratios to the limit.
+// Beside them the ordered-read limit of bench_check with a second thread in
+// the process, as a window process has (t): EVER's "SELECT *" and ETTIFN's
+// key column, read one after the other. Prints seconds, the process's peak
+// memory per key read and the ratios to the limit.
 
 #include <sql.h>
 #include <sqlext.h>
@@ -109,16 +110,16 @@ int main(int argc, char** argv) {
         }
         return b;
     };
-    const bench::Figures limit = best(limitBench, "l", dsn.string());
+    const bench::Figures limit = best(limitBench, "t", dsn.string());
     const bench::Figures first = best(self, "s", database.string());
     const bench::Figures again = best(self, "w", database.string());
-    std::printf("%-40s %8.2f s  %6.0f MiB  %s\n", "l ordered-read limit (bench_check)",
+    std::printf("%-40s %8.2f s  %6.0f MiB  %s\n", "t ordered-read limit, two threads",
                 limit.seconds, limit.peakMiB, limit.detail.c_str());
     std::printf("%-40s %8.2f s  %6.0f MiB  %s\n", "s window: start-up and first check",
                 first.seconds, first.peakMiB, first.detail.c_str());
     std::printf("%-40s %8.2f s  %6.0f MiB  %s\n", "w window: a second check", again.seconds,
                 again.peakMiB, again.detail.c_str());
-    std::printf("s/l %.3f   w/l %.3f\n", first.seconds / limit.seconds,
+    std::printf("s/t %.3f   w/t %.3f\n", first.seconds / limit.seconds,
                 again.seconds / limit.seconds);
     return 0;
 }

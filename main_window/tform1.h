@@ -149,6 +149,7 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ShowViewer form3_;
     ResultGridModel* gridModel_ = nullptr;
     ui::EventPump events_;
+    std::string shownStep_;  // what LabelStep tells
 
     bool abandonRequested_ = false;
     bool quitRequested_ = false;

@@ -40,17 +40,19 @@ void TForm1::busy(std::string_view what, std::size_t count) {
 
 void TForm1::showStep(std::string_view what, std::size_t count) {
     // A new step is shown at once; its count a few times a second, when the
-    // window paints and answers (Esc, Cancel) too.
-    const QString step = QString::fromUtf8(what.data(), static_cast<int>(what.size()));
-    const bool first = !LabelStep->isVisible() || !LabelStep->text().startsWith(step);
-    if (first) {
+    // window paints and answers (Esc, Cancel) too. Called for every row of
+    // a long step: nothing is made of the texts before it is shown.
+    if (!LabelStep->isVisible() || what != shownStep_) {
+        shownStep_ = what;
         LabelStep->show();
         events_.restart();
     }
     if (events_.due()) {
-        LabelStep->setText(count > 0 ? step + QStringLiteral(" ") +
-                                           QString::fromStdString(text::countText(count))
-                                     : step);
+        QString step = QString::fromUtf8(what.data(), static_cast<int>(what.size()));
+        if (count > 0) {
+            step += QStringLiteral(" ") + QString::fromStdString(text::countText(count));
+        }
+        LabelStep->setText(step);
         ui::repaintAtOnce(LabelStep);
         events_.run();
     }
