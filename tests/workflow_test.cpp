@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,8 @@
 #include "text/folder_lock.h"
 #include "text/text_file.h"
 #include "workflow/check_steps.h"
+#include "workflow/database_thread.h"
 #include "workflow/messages.h"
-#include "workflow/off_thread.h"
 #include "workflow/presenter.h"
 #include "workflow/row_export.h"
 #include "workflow/run.h"
@@ -384,32 +385,52 @@ TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 10001);
 }
 
-// The call runs off the caller's thread, which is told meanwhile; what the
-// call throws reaches the caller; an abandoned step does not run the call.
-TEST(OffThread, TellsWhileTheCallRunsAndPassesItsFailureOn) {
-    const std::thread::id caller = std::this_thread::get_id();
-    std::thread::id ranOn;
-    int told = 0;
-    EXPECT_TRUE(workflow::offThread(
-        [&] {
-            ranOn = std::this_thread::get_id();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        },
-        [&] {
-            EXPECT_EQ(std::this_thread::get_id(), caller);
+// The steps run on a thread of their own; what they tell is carried out on
+// the caller's thread, which tells the step meanwhile and passes the
+// operator's abandoning on; what the steps throw reaches the caller.
+TEST(DatabaseThread, StepsRunApartAndTheCallerPresents) {
+    struct Front : workflow::Presenter {
+        std::thread::id caller = std::this_thread::get_id();
+        bool allOnCaller = true;
+        int told = 0;
+        std::vector<std::string> said;
+        void onCaller() { allOnCaller = allOnCaller && std::this_thread::get_id() == caller; }
+        void message(const std::string& text) override {
+            onCaller();
+            said.push_back(text);
+        }
+        bool confirm(std::string_view, std::string_view) override { return true; }
+        std::atomic<std::size_t> lastTold = 0;
+        bool stepping(std::string_view, std::size_t count) override {
+            onCaller();
             ++told;
-            return true;
-        }));
-    EXPECT_NE(ranOn, caller);
-    EXPECT_GE(told, 3);
+            lastTold = count;
+            return count < 2;  // the operator abandons at the second
+        }
+    } front;
+    std::thread::id ranOn;
+    std::vector<bool> answers;
+    workflow::onDatabaseThread(front, [&](workflow::Presenter& relay) {
+        ranOn = std::this_thread::get_id();
+        answers.push_back(relay.stepping("Storing", 1));
+        // A long call: the caller tells the step meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        answers.push_back(relay.stepping("Storing", 2));
+        while (front.lastTold < 2) {  // until the caller has told it
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        answers.push_back(relay.stepping("Storing", 3));
+        relay.message("done");
+    });
+    EXPECT_NE(ranOn, front.caller);
+    EXPECT_TRUE(front.allOnCaller);
+    EXPECT_GE(front.told, 3);  // more than the new step and its last count
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(front.said, std::vector<std::string>{"done"});
 
-    EXPECT_THROW(
-        workflow::offThread([] { throw std::runtime_error("locked"); }, [] { return true; }),
-        std::runtime_error);
-
-    bool ran = false;
-    EXPECT_FALSE(workflow::offThread([&] { ran = true; }, [] { return false; }));
-    EXPECT_FALSE(ran);
+    EXPECT_THROW(workflow::onDatabaseThread(
+                     front, [](workflow::Presenter&) { throw std::runtime_error("locked"); }),
+                 std::runtime_error);
 }
 
 // "Target" abandoned at any of its steps opens no viewer and leaves the

@@ -75,6 +75,9 @@ class Query {
     bool fetchMore(std::size_t rows = kPacketRows);
     void fetchAll();
     bool allFetched() const { return allFetched_; }
+    // The rows fetched so far are the whole result from here on (a row that
+    // could not be read ends it): nothing more is asked of the driver.
+    void stopFetching() { allFetched_ = true; }
 
     // The fast path for reading one column of a large result: hands every
     // value from the first row to the end to `sink`, the rows not fetched

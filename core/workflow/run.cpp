@@ -5,9 +5,9 @@
 
 #include "text/date_time_text.h"
 #include "text/text_file.h"
+#include "workflow/database_thread.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
-#include "workflow/off_thread.h"
 #include "workflow/raw_rows.h"
 #include "workflow/scratch_table.h"
 
@@ -128,69 +128,67 @@ void Run::showRawData() {
     detailView(m::kRawCaption, m::kRawQuestion, &Run::rawSteps);
 }
 
-void Run::detailView(std::string_view caption, std::string_view question, void (Run::*steps)()) {
+void Run::detailView(std::string_view caption, std::string_view question,
+                     void (Run::*steps)(Presenter&)) {
     if (presenter_.confirm(caption, question)) {
-        (this->*steps)();
+        // From connecting to disconnecting, on the database thread.
+        onDatabaseThread(presenter_, [this, steps](Presenter& relay) {
+            struct Closing {
+                Database& db;
+                ~Closing() { db.CloseDatabase(); }
+            } closing{db};
+            (this->*steps)(relay);
+        });
     }
     presenter_.waiting(false);
     db.CloseDatabase();
 }
 
-void Run::targetSteps() {
-    presenter_.waiting(true);
+void Run::targetSteps(Presenter& p) {
+    p.waiting(true);
     if (grid_.diffCount() <= 0) {
         return;
     }
     // Each long step tells how far it is, and the operator may abandon
     // "Target" at any of them: the database closes without saving, so the
     // scratch table is rolled back, and no viewer opens.
+    if (!p.stepping(m::kStepPreparing, 0)) {
+        return;
+    }
     ScratchTable target(db);
-    std::optional<std::string> failure;
-    if (!targetCall(m::kStepPreparing, [&] { failure = target.prepare(); })) {
+    if (const auto failure = target.prepare()) {
+        p.waiting(false);
+        p.message(m::withCause(m::kTargetNotPrepared, *failure));
         return;
     }
-    if (failure) {
-        presenter_.waiting(false);
-        presenter_.message(m::withCause(m::kTargetNotPrepared, *failure));
+    const ScratchTable::Copied copied = target.copy(
+        grid_, [&p](std::size_t offered) { return p.stepping(m::kStepStoring, offered); });
+    if (copied.abandoned || !p.stepping(m::kStepSelecting, 0)) {
         return;
     }
-    const ScratchTable::Copied copied = target.copy(grid_, [this](std::size_t offered) {
-        return presenter_.stepping(m::kStepStoring, offered);
-    });
-    std::optional<std::string> notShown;
-    if (copied.abandoned || !targetCall(m::kStepSelecting, [&] { notShown = target.openRows(); })) {
-        return;
-    }
-    if (!notShown && !loadRows(db.SQLQuery3, [this](std::size_t rows) {
-            return presenter_.stepping(m::kStepReading, rows);
+    const auto notShown = target.openRows();
+    if (!notShown && !loadRows(db.SQLQuery3, [&p](std::size_t rows) {
+            return p.stepping(m::kStepReading, rows);
         })) {
         return;
     }
-    presenter_.waiting(false);
+    p.waiting(false);
     // Nothing is left out or failed without a word: a viewer that lacks
     // installations, or an empty one, would read as "no target data".
     if (copied.refused > 0) {
-        presenter_.message(m::withCause(m::notStored(copied.refused), copied.firstCause));
+        p.message(m::withCause(m::notStored(copied.refused), copied.firstCause));
     }
     if (notShown) {
-        presenter_.message(m::withCause(m::kTargetNotShown, *notShown));
+        p.message(m::withCause(m::kTargetNotShown, *notShown));
     } else {
-        presenter_.showRows(DetailView::Target, db.SQLQuery3);
+        p.showRows(DetailView::Target, db.SQLQuery3);
     }
-    std::optional<std::string> notSaved;
-    offThread([&] { notSaved = target.save(); },
-              [this] {
-                  presenter_.busy(m::kStepSaving, 0);
-                  return true;
-              });
-    presenter_.waiting(false);
+    p.busy(m::kStepSaving, 0);
+    const auto notSaved = target.save();
+    p.waiting(false);
     if (notSaved) {
-        presenter_.message(m::withCause(m::kTargetNotSaved, *notSaved));
+        p.message(m::withCause(m::kTargetNotSaved, *notSaved));
     }
-}
-
-bool Run::targetCall(std::string_view what, const std::function<void()>& call) {
-    return offThread(call, [this, what] { return presenter_.stepping(what, 0); });
 }
 
 bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& tell) {
@@ -198,41 +196,36 @@ bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& te
     // here, where the operator sees how far it is. A row that cannot be read
     // ends the reading; the viewer shows those before it.
     constexpr std::size_t kRowsAtOnce = 4096;
-    // Each block is fetched off this thread: a driver may do the select's
-    // work in any fetch (SQLite in the first one).
     bool goOn = true;
-    guarded([&] {
+    const bool whole = guarded([&] {
         for (bool more = true; more && goOn;) {
-            const std::size_t before = rows.recordCount();
-            goOn = offThread([&] { more = rows.fetchMore(kRowsAtOnce); },
-                             [&] { return tell(before); }) &&
-                   tell(rows.recordCount());
+            more = rows.fetchMore(kRowsAtOnce);
+            goOn = tell(rows.recordCount());
         }
     });
+    if (!whole) {
+        rows.stopFetching();
+    }
     return goOn;
 }
 
-void Run::rawSteps() {
-    presenter_.waiting(true);
-    std::optional<std::string> failure;
-    offThread([&] { failure = openRawRows(db); },
-              [this] {
-                  presenter_.busy(m::kStepSelectingRaw, 0);
-                  return true;
-              });
+void Run::rawSteps(Presenter& p) {
+    p.waiting(true);
+    p.busy(m::kStepSelectingRaw, 0);
+    const auto failure = openRawRows(db);
     if (!failure) {
-        loadRows(db.SQLQuery3, [this](std::size_t rows) {
-            presenter_.busy(m::kStepReading, rows);
+        loadRows(db.SQLQuery3, [&p](std::size_t rows) {
+            p.busy(m::kStepReading, rows);
             return true;
         });
     }
-    presenter_.waiting(false);
+    p.waiting(false);
     if (failure) {
         // An empty viewer would tell the operator that there are no such rows.
-        presenter_.message(m::withCause(m::kRawNotShown, *failure));
+        p.message(m::withCause(m::kRawNotShown, *failure));
         return;
     }
-    presenter_.showRows(DetailView::Raw, db.SQLQuery3);
+    p.showRows(DetailView::Raw, db.SQLQuery3);
 }
 
 }  // namespace workflow

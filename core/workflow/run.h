@@ -77,16 +77,16 @@ class Run {
     // Writes the files of a completed check and closes the database:
     // despite its name ("early out") the check's regular last step.
     void VorzeitigesAus();
-    // A detail view after its question; the database closed afterwards.
-    void detailView(std::string_view caption, std::string_view question, void (Run::*steps)());
-    void targetSteps();
-    // A long call of "Target" with nothing to count, told as `what`; false
-    // when the operator abandoned "Target" meanwhile.
-    bool targetCall(std::string_view what, const std::function<void()>& call);
+    // A detail view after its question, its steps on the database thread;
+    // the database closed afterwards.
+    void detailView(std::string_view caption, std::string_view question,
+                    void (Run::*steps)(Presenter&));
+    // The steps of "Target" and "ETTIFN", telling `p`.
+    void targetSteps(Presenter& p);
+    void rawSteps(Presenter& p);
     // Reads every row of `rows`, telling `tell` how many so far; false when
     // it answered false (the operator abandoned it).
     bool loadRows(odbc::Query& rows, const std::function<bool(std::size_t rows)>& tell);
-    void rawSteps();
 
     RunSetup setup_;
     Presenter& presenter_;
