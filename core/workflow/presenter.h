@@ -2,7 +2,9 @@
 // What a run tells its front end, and the one question it asks. The main
 // window shows it in boxes, labels, the grid and the viewers; the unattended
 // check writes the messages to standard error and a progress line. Every
-// call comes from the thread that runs the run, in the order of its steps.
+// call comes on the thread that runs the run (the steps of "Target" and
+// "ETTIFN" go through a relay from their database thread, see
+// database_thread.h), in the order of the steps.
 
 #include <cstddef>
 #include <string>
