@@ -130,6 +130,11 @@ void TViewer::done(int result) {
 }
 
 void TViewer::FormShow() {
+    // Attaching a large result takes a moment of its own: the opener's
+    // window is painted before it, and again as FitGrid measures.
+    if (fitting_.measured) {
+        fitting_.measured(0);
+    }
     model_->attach(dataSource3_);
     ButtonClose->setEnabled(true);
     ButtonExc1->setEnabled(false);
