@@ -131,6 +131,7 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void waiting(bool shown) override;
     bool stepping(std::string_view what, std::size_t count) override;
     void busy(std::string_view what, std::size_t count) override;
+    void idle() override;
     void checkStarted(const std::string& startText) override;
     void gridCleared() override;
     void reading(check::RunProgress::View view, std::size_t rows) override;

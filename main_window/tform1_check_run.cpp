@@ -97,6 +97,12 @@ void TForm1::reading(check::RunProgress::View view, std::size_t rows) {
     events_.run();
 }
 
+void TForm1::idle() {
+    if (events_.due()) {
+        events_.run();
+    }
+}
+
 void TForm1::counted(std::size_t ever, std::size_t ettifn) {
     ui::repaintAtOnce(StringGrid1);
     showCount(LabelVS1, QStringLiteral("V1:"), ever, {});

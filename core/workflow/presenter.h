@@ -49,6 +49,10 @@ class Presenter {
     // abandoned.
     virtual void busy(std::string_view /*what*/, std::size_t /*count*/) {}
 
+    // The run waits on its database thread with nothing new to tell: a
+    // window paints and answers now.
+    virtual void idle() {}
+
     // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
     // closes it; `rows` stays open and unchanged until this returns.
     virtual void showRows(DetailView, odbc::Query& /*rows*/) {}

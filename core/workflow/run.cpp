@@ -15,6 +15,16 @@ namespace workflow {
 
 namespace m = messages;
 
+namespace {
+
+// Closes the database on the thread that opened it, however the work ends.
+struct ClosingDatabase {
+    Database& db;
+    ~ClosingDatabase() { db.CloseDatabase(); }
+};
+
+}  // namespace
+
 Run::Run(RunSetup setup, Presenter& presenter) : setup_(std::move(setup)), presenter_(presenter) {}
 
 bool Run::startUp() {
@@ -60,24 +70,38 @@ Run::CheckEnd Run::checkSteps() {
     presenter_.waiting(true);
     presenter_.checkStarted(text::currentDateTimeText());
     startStamp_ = text::currentDateTimeText();
-    const SourceCounts counts = openSourcesForCheck(db);
-    grid_.beginRun();
-    presenter_.gridCleared();
-    if (counts.anyEmpty()) {
-        db.CloseDatabase();
+    bool anyEmpty = false;
+    check::CheckResult result;
+    // From opening the sources to closing them, on the database thread; the
+    // grid and the lists change on this one, where the window reads them.
+    onDatabaseThread(presenter_, [&](Relay& relay) {
+        const ClosingDatabase closing{db};
+        const SourceCounts counts = openSourcesForCheck(db);
+        relay.onFront([this] {
+            grid_.beginRun();
+            presenter_.gridCleared();
+        });
+        anyEmpty = counts.anyEmpty();
+        if (anyEmpty) {
+            return;
+        }
+        // This check reads every entry anew: the last check's lists go
+        // before the new ones are read, so that two checks' lists are never
+        // held at once.
+        relay.onFront([this] {
+            everList_.release();
+            ettifnList_.release();
+        });
+        check::RunProgress progress;
+        progress.reading = [&relay](check::RunProgress::View view, std::size_t rows) {
+            relay.reading(view, rows);
+        };
+        result = readViews(db, progress);
+    });
+    if (anyEmpty) {
         presenter_.message(std::string(m::kTableEmpty));
         return CheckEnd::EmptyTable;
     }
-
-    // This check reads every entry anew: the last check's lists go before
-    // the new ones are read, so that two checks' lists are never held at once.
-    everList_.release();
-    ettifnList_.release();
-    check::RunProgress progress;
-    progress.reading = [this](check::RunProgress::View view, std::size_t rows) {
-        presenter_.reading(view, rows);
-    };
-    check::CheckResult result = readViews(db, progress);
     everList_ = std::move(result.ever);
     ettifnList_ = std::move(result.ettifn);
     everCount_ = result.everCount;
@@ -132,11 +156,8 @@ void Run::detailView(std::string_view caption, std::string_view question,
                      void (Run::*steps)(Presenter&)) {
     if (presenter_.confirm(caption, question)) {
         // From connecting to disconnecting, on the database thread.
-        onDatabaseThread(presenter_, [this, steps](Presenter& relay) {
-            struct Closing {
-                Database& db;
-                ~Closing() { db.CloseDatabase(); }
-            } closing{db};
+        onDatabaseThread(presenter_, [this, steps](Relay& relay) {
+            const ClosingDatabase closing{db};
             (this->*steps)(relay);
         });
     }
