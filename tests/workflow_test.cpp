@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -261,7 +262,11 @@ struct Recorder : workflow::Presenter {
         busy(what, count);
         return !goOn || goOn(what, count);
     }
+    int waitedWith = 0;  // calls while the run waited on its database thread
+    void idle() override { ++waitedWith; }
+    void reading(check::RunProgress::View, std::size_t) override { ++waitedWith; }
     void busy(std::string_view what, std::size_t count) override {
+        ++waitedWith;
         const std::string told = std::string(what) + " " + std::to_string(count);
         if (steps.empty() || !steps.back().starts_with(std::string(what) + " ")) {
             steps.push_back(told);
@@ -366,6 +371,54 @@ TEST(Run, RawDataAreReadWholeAndTold) {
     EXPECT_EQ(said.steps, (std::vector<std::string>{"Selecting from ETTIFN 0",
                                                     "Rows read: " + std::to_string(rows)}));
     EXPECT_FALSE(run.db.ODBCConnection1.connected());
+}
+
+// Another program holds the database locked for a while: the first call of
+// the driver waits for it. Meanwhile the front end is told again and again
+// (a window paints and answers), and the step goes on once the lock is gone.
+TEST(Run, ALongCallOfTheDriverLeavesTheFrontEndFree) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}) +
+                       "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT);"
+                       "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT);"
+                       "INSERT INTO Ettifn VALUES ('1', NULL);");
+    db.setLockWait(10000);
+    for (const bool check : {true, false}) {
+        testing_support::TempDir out;
+        Recorder said;
+        workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+        ASSERT_TRUE(run.startUp());
+        if (!check) {
+            ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+        }
+        std::promise<void> locked;
+        std::thread otherProgram([&db, &locked] {
+            odbc::Connection connection;
+            connection.setFileDsn(db.dsnPath());
+            odbc::Query exclusive;
+            exclusive.setDatabase(&connection);
+            for (const char* statement : {"BEGIN EXCLUSIVE", "COMMIT"}) {
+                exclusive.setSql(statement);
+                try {
+                    exclusive.open();
+                } catch (const odbc::NoResultSet&) {
+                }
+                if (statement[0] == 'B') {
+                    locked.set_value();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                }
+            }
+        });
+        locked.get_future().wait();
+        said.waitedWith = 0;
+        if (check) {
+            EXPECT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+        } else {
+            run.showRawData();
+            EXPECT_EQ(said.rowsShown, 1u);
+        }
+        otherProgram.join();
+        EXPECT_GE(said.waitedWith, 5) << (check ? "Check" : "ETTIFN");
+    }
 }
 
 // An export tells how far it is before its first row and every 4,096 rows.
