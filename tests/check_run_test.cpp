@@ -11,6 +11,7 @@
 
 #include "check/result_files.h"
 #include "gui_fixture.h"
+#include "held_lock.h"
 #include "modal_script.h"
 #include "workflow/messages.h"
 #include "workflow/unattended_check.h"
@@ -158,6 +159,26 @@ class CheckRunTest : public QObject {
         const std::string head = "5004\r\n2\r\nNR,ANLAGE\r\n1,B\r\n,\r\n";
         QCOMPARE(file.substr(0, head.size()), head);
         QCOMPARE(file.find("C"), std::string::npos);
+    }
+
+    // Another program holds the database locked while "Check" opens its
+    // sources: the window goes on answering until the lock is gone.
+    void aLockedDatabaseLeavesTheWindowAnswering() {
+        Started s(keyTable("EVERVAL", {"A", "B"}) + keyTable("ETTIFNVAL", {"A"}));
+        s.db.setLockWait(10000);
+        int answered = 0;
+        QTimer operatorLooks;
+        operatorLooks.setInterval(10);
+        connect(&operatorLooks, &QTimer::timeout, [&answered] { ++answered; });
+        const HeldLock otherProgram(s.db.dsnPath(), std::chrono::milliseconds(500));
+        operatorLooks.start();
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        operatorLooks.stop();
+        QCOMPARE(s.script.texts().back(), kAnalyzed);
+        QCOMPARE(s.p.form1.DiffCount(), 1);
+        // Events ran every 50 ms or so while the check waited half a second.
+        QVERIFY2(answered >= 5, std::to_string(answered).c_str());
     }
 
     // The keyboard alone: Tab leaves the grid for "Check", Space presses it;

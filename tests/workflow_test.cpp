@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "fixture_database.h"
+#include "held_lock.h"
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
@@ -390,25 +390,8 @@ TEST(Run, ALongCallOfTheDriverLeavesTheFrontEndFree) {
         if (!check) {
             ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
         }
-        std::promise<void> locked;
-        std::thread otherProgram([&db, &locked] {
-            odbc::Connection connection;
-            connection.setFileDsn(db.dsnPath());
-            odbc::Query exclusive;
-            exclusive.setDatabase(&connection);
-            for (const char* statement : {"BEGIN EXCLUSIVE", "COMMIT"}) {
-                exclusive.setSql(statement);
-                try {
-                    exclusive.open();
-                } catch (const odbc::NoResultSet&) {
-                }
-                if (statement[0] == 'B') {
-                    locked.set_value();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                }
-            }
-        });
-        locked.get_future().wait();
+        std::optional<testing_support::HeldLock> otherProgram;
+        otherProgram.emplace(db.dsnPath(), std::chrono::milliseconds(400));
         said.waitedWith = 0;
         if (check) {
             EXPECT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
@@ -416,7 +399,7 @@ TEST(Run, ALongCallOfTheDriverLeavesTheFrontEndFree) {
             run.showRawData();
             EXPECT_EQ(said.rowsShown, 1u);
         }
-        otherProgram.join();
+        otherProgram.reset();
         EXPECT_GE(said.waitedWith, 5) << (check ? "Check" : "ETTIFN");
     }
 }
