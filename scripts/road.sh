@@ -128,6 +128,26 @@ road_click() {
     xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
 
+# road_press "X Y" KIND TEXT: clicks a button of the main window until the
+# program shows that box. The window answers while the last step ends on its
+# database thread (saving DIFF_ANLAGEN, disconnecting), and a button stays
+# disabled until then: its click is ignored, so the road clicks again, as an
+# operator would. Once the box shows, it blocks further clicks.
+road_press() {
+    local button=$1
+    for _ in $(seq $((ROAD_TIMEOUT / 2))); do
+        road_click "$MAIN_TITLE" $button
+        for _ in $(seq 20); do
+            if [ -n "$(sed -n "$((ROAD_SEEN + 1))p" "$ROAD_LOG")" ]; then
+                road_expect "$2" "$3"
+                return 0
+            fi
+            sleep 0.1
+        done
+    done
+    road_fail "no box <$2: $3> within ${ROAD_TIMEOUT}s of clicking"
+}
+
 # road_shot DIR NAME: a screenshot of the whole screen.
 road_shot() { import -window root "$1/$2.png"; }
 
@@ -157,8 +177,7 @@ ROAD_CLOSE="910 428"
 # a viewer by its button, exports and closes it.
 road_viewer() {
     local button=$1 question=$2 window=$3 file=$4 shots=$5
-    road_click "$MAIN_TITLE" $button
-    road_expect question "$question"
+    road_press "$button" question "$question"
     road_shot "$shots" "$6"; road_answer
     road_find "^$window\$" >/dev/null || road_fail "no window <$window>"
     sleep 0.5
@@ -208,8 +227,7 @@ road_full() {
     sleep 0.3
     road_shot "$shots" 12-after-views
 
-    road_click "$MAIN_TITLE" $ROAD_QUIT
-    road_expect question "Do you want to quit?"
+    road_press "$ROAD_QUIT" question "Do you want to quit?"
     road_shot "$shots" 13-quit-question; road_answer
     road_wait_exit
 }

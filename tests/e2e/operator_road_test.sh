@@ -130,8 +130,7 @@ small-screen)
     # inside the screen with its buttons.
     road_start_program "$program" "$work/program.log"
     road_checked "$out"
-    road_click "$MAIN_TITLE" $ROAD_ETTIFN
-    road_expect question "Do you want to show ETTIFN Raw Data?"
+    road_press "$ROAD_ETTIFN" question "Do you want to show ETTIFN Raw Data?"
     road_answer
     raw="Show RAW Ettifn without BELNR"
     id=$(road_find "^$raw\$") || road_fail "no window <$raw>"
@@ -142,8 +141,7 @@ small-screen)
         road_fail "the Close button lies outside the screen: window at $X,$Y"
     road_click "$raw" $ROAD_CLOSE
     road_gone "^$raw\$"
-    road_click "$MAIN_TITLE" $ROAD_QUIT
-    road_expect question "Do you want to quit?"
+    road_press "$ROAD_QUIT" question "Do you want to quit?"
     road_answer
     road_wait_exit
     ;;
