@@ -2,8 +2,8 @@
 // What a run tells its front end, and the one question it asks. The main
 // window shows it in boxes, labels, the grid and the viewers; the unattended
 // check writes the messages to standard error and a progress line. Every
-// call comes on the thread that runs the run (the steps of "Target" and
-// "ETTIFN" go through a relay from their database thread, see
+// call comes on the thread that runs the run (what "Check", "Target" and
+// "ETTIFN" tell from their database thread goes through a relay, see
 // database_thread.h), in the order of the steps.
 
 #include <cstddef>
