@@ -361,11 +361,7 @@ class ViewerTest : public QObject {
 
     void exportWritesEveryRowWhateverIsInView() {
         TempDir out;
-        std::string sql = "CREATE TABLE M (A);";
-        for (int i = 0; i < 500; ++i) {
-            sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
-        }
-        Shown s(sql, "SELECT * FROM M", form3Settings(), out.path());
+        Shown s(numbersTable(500), "SELECT * FROM M", form3Settings(), out.path());
         s.show();
         // The operator has selected a row further down: the export still
         // starts at the first.
@@ -391,11 +387,7 @@ class ViewerTest : public QObject {
     void theViewerStaysOpenWhileItExports() {
         QFETCH(bool, escape);
         TempDir out;
-        std::string sql = "CREATE TABLE M (A);";
-        for (int i = 0; i < 10000; ++i) {
-            sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
-        }
-        Shown s(sql, "SELECT * FROM M", form3Settings(), out.path());
+        Shown s(numbersTable(10000), "SELECT * FROM M", form3Settings(), out.path());
         s.show();
         QStringList steps;
         struct Painted : QObject {

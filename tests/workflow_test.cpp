@@ -406,11 +406,7 @@ TEST(Run, ALongCallOfTheDriverLeavesTheFrontEndFree) {
 
 // An export tells how far it is before its first row and every 4,096 rows.
 TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
-    std::string sql = "CREATE TABLE M (A);";
-    for (int i = 0; i < 10000; ++i) {
-        sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
-    }
-    FixtureDatabase db(sql);
+    FixtureDatabase db(testing_support::numbersTable(10000));
     testing_support::TempDir out;
     testing_support::OpenedQuery rows(db.dsnPath(), "SELECT * FROM M");
     std::vector<std::size_t> told;

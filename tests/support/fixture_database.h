@@ -133,4 +133,14 @@ inline std::string keyTable(const std::string& name, const std::vector<std::stri
     return sql;
 }
 
+// SQL that creates table M with one column A holding the numbers 0 to n - 1
+// in their order.
+inline std::string numbersTable(int n) {
+    std::string sql = "CREATE TABLE M (A);";
+    for (int i = 0; i < n; ++i) {
+        sql += "INSERT INTO M VALUES (" + std::to_string(i) + ");";
+    }
+    return sql;
+}
+
 }  // namespace testing_support
