@@ -85,8 +85,8 @@ void TForm1::createControls() {
     ButtonSol1 = ui::makeButton(this, "Target", QRect(232, 8, 48, 25), "Show Target Data");
     ButtonRAW = ui::makeButton(this, "ETTIFN", QRect(232, 36, 48, 25), "ETTIFN without BELNR");
 
-    // Shown only while "Target" runs, in the free column below "Check": how
-    // far its long step is, and the way to abandon it (Esc, or Cancel).
+    // Shown only while a long step runs, in the free column below "Check":
+    // where it is, with a count; "Cancel" (or Esc) only while "Target" runs.
     LabelStep = new QLabel(this);
     LabelStep->setGeometry(8, 120, 75, 56);
     LabelStep->setWordWrap(true);

@@ -1,5 +1,5 @@
 #pragma once
-// Dates and times as text under the process-wide formats. Start-up sets the
+// Dates, times and counts as text under the process-wide formats. Start-up sets the
 // formats once; every later conversion in every window uses them.
 
 #include <cstddef>

@@ -44,9 +44,9 @@ class Presenter {
     // A long step of "Target" goes on: `what` and how many so far. Answers
     // false when the operator abandons "Target" (Esc, or Cancel).
     virtual bool stepping(std::string_view /*what*/, std::size_t /*count*/) { return true; }
-    // Another long step goes on ("ETTIFN", the wait for the output folder):
-    // `what` and how many so far (0: nothing to count). It cannot be
-    // abandoned.
+    // Another long step goes on ("ETTIFN", fitting a viewer's columns, saving
+    // DIFF_ANLAGEN, the wait for the output folder): `what` and how many so
+    // far (0: nothing to count). It cannot be abandoned.
     virtual void busy(std::string_view /*what*/, std::size_t /*count*/) {}
 
     // The run waits on its database thread with nothing new to tell: a

@@ -13,7 +13,8 @@ namespace workflow {
 namespace {
 
 // The console: what the window would say in its boxes goes to `messages`,
-// one line each; the rows read so far to the progress line.
+// one line each, and each long wait once; the rows read so far to the
+// progress line.
 class ConsolePresenter : public Presenter {
   public:
     ConsolePresenter(std::ostream& messages, const UnattendedCheck& run)
