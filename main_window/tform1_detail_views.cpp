@@ -19,6 +19,8 @@ void TForm1::ButtonRAWClick() {
 
 void TForm1::runDetailView(void (workflow::Run::*step)()) {
     LockButtons();
+    // Esc or Cancel of an earlier "Target" is not this one's.
+    abandonRequested_ = false;
     (run.*step)();
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {
         ui::setEnabledAtOnce(b, true);
@@ -26,15 +28,14 @@ void TForm1::runDetailView(void (workflow::Run::*step)()) {
 }
 
 bool TForm1::stepping(std::string_view what, std::size_t count) {
-    if (!ButtonCancel->isVisible()) {
-        abandonRequested_ = false;
-        ButtonCancel->show();
-    }
+    ButtonCancel->show();
     showStep(what, count);
     return !abandonRequested_;
 }
 
 void TForm1::busy(std::string_view what, std::size_t count) {
+    // A step that cannot be abandoned offers no "Cancel".
+    ButtonCancel->hide();
     showStep(what, count);
 }
 

@@ -29,10 +29,15 @@ mkdir -p "$stage/platforms" "$stage/styles"
 # Qt puts a Windows executable at the top of the build folder.
 "$cpu-w64-mingw32-strip" -o "$stage/quorvast.exe" "$build/quorvast.exe"
 # The 32-bit program may use 4 GB on 64-bit Windows only when it says so.
-if [ "$arch" = x86 ] &&
-    ! "$cpu-w64-mingw32-objdump" -p "$stage/quorvast.exe" | grep -q '^[[:space:]]*large address aware$'; then
-    echo "package-windows.sh: quorvast.exe (x86) is not large-address-aware" >&2
-    exit 1
+# The headers are read whole before they are searched: a pipe into a grep
+# that stops at its first match would end objdump by SIGPIPE, and pipefail
+# would take that for a failure of the check.
+if [ "$arch" = x86 ]; then
+    headers=$("$cpu-w64-mingw32-objdump" -p "$stage/quorvast.exe")
+    if ! grep -q '^[[:space:]]*large address aware$' <<<"$headers"; then
+        echo "package-windows.sh: quorvast.exe (x86) is not large-address-aware" >&2
+        exit 1
+    fi
 fi
 for dll in Qt6Core Qt6Gui Qt6Widgets; do
     cp "$qt/bin/$dll.dll" "$stage/"

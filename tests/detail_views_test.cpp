@@ -82,6 +82,31 @@ class PaintedSteps : public QObject {
 const std::vector<std::string> kTargetRows = {"|100|", "|200|", "|100|"};
 const char* kTargetTable = "SELECT ID, ANLAGE1 FROM DIFF_ANLAGEN ORDER BY rowid";
 
+// Fifteen installations listed, each with one EVERALL row, and fifteen raw
+// Ettifn rows, each with one Ever row; the thirteenth of each holds a value
+// that the database cannot compute, so reading stops after twelve rows,
+// past the first packet that opening reads.
+std::string partlyReadableSources() {
+    const std::string overflow = "abs(-9223372036854775807 - 1)";
+    std::vector<std::string> listed;
+    std::string sql =
+        "CREATE TABLE EVERALL_T (ANLAGE1 TEXT, NAME TEXT);"
+        "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT, OP TEXT);"
+        "CREATE TABLE Ever_T (ANLAGE TEXT, VERTRAG TEXT);";
+    for (int i = 1; i <= 15; ++i) {
+        const std::string n = std::to_string(i);
+        listed.push_back(std::to_string(100 + i));
+        sql += "INSERT INTO EVERALL_T VALUES ('" + listed.back() + "', 'n" + n + "');" +
+               "INSERT INTO Ettifn VALUES ('" + n + "', NULL, 'p');" +
+               "INSERT INTO Ever_T VALUES ('" + n + "', 'e" + n + "');";
+    }
+    return keyTable("EVERVAL", listed) + keyTable("ETTIFNVAL", {"x", "y"}) + sql +
+           "CREATE VIEW EVERALL AS SELECT ANLAGE1, CASE WHEN NAME = 'n13' THEN " + overflow +
+           " ELSE NAME END AS NAME FROM EVERALL_T;"
+           "CREATE VIEW Ever AS SELECT ANLAGE, CASE WHEN VERTRAG = 'e13' THEN " +
+           overflow + " ELSE VERTRAG END AS VERTRAG FROM Ever_T;";
+}
+
 }  // namespace
 
 class DetailViewsTest : public QObject {
@@ -195,7 +220,7 @@ class DetailViewsTest : public QObject {
                                 << QStringList{
                                        "Preparing DIFF_ANLAGEN+", "Stored in DIFF_ANLAGEN:+",
                                        "Selecting from EVERALL+", "Rows read:+",
-                                       "Fitting columns, rows:",  "Saving DIFF_ANLAGEN"};
+                                       "Saving DIFF_ANLAGEN",     "Fitting columns, rows:"};
         QTest::newRow("ETTIFN") << false
                                 << QStringList{"Selecting from ETTIFN",
                                                "Rows read:", "Fitting columns, rows:"};
@@ -248,6 +273,13 @@ class DetailViewsTest : public QObject {
         QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"1|7|"}));
         QVERIFY(!f.db.ODBCConnection1.connected());
         QCOMPARE(enabledButtons(f), QString("Quit Check Target ETTIFN"));
+
+        // The next "Target" is not abandoned by the Esc before it.
+        c.script.yes().then(inViewer([](TViewer&) {}));
+        f.ButtonSol1->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
     }
 
     // Another program reads inside a transaction, so the commit cannot take
@@ -262,7 +294,9 @@ class DetailViewsTest : public QObject {
         OpenedQuery reader(c.db.dsnPath(), "SELECT * FROM EVERALL", true);
         reader.query.fetchAll();
 
-        c.script.yes().then(inViewer([](TViewer&) {})).ok();
+        // Told before the viewer opens, which shows the rows all the same.
+        c.script.yes().ok().then(
+            inViewer([](TViewer& v) { QCOMPARE(v.DBGrid1->model()->rowCount(), 4); }));
         c.p.form1.ButtonSol1->click();
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
@@ -276,6 +310,87 @@ class DetailViewsTest : public QObject {
         // Another program writes at once; the table is as the last save left it.
         c.db.execute("INSERT INTO Ever VALUES ('9', 'e9')");
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
+    }
+
+    // While a viewer shows, nothing of "Target" or "ETTIFN" is held: the
+    // scratch table is saved, and another program writes at once.
+    void aViewerHoldsNoLock_data() {
+        QTest::addColumn<bool>("target");
+        QTest::newRow("Target") << true;
+        QTest::newRow("ETTIFN") << false;
+    }
+    void aViewerHoldsNoLock() {
+        QFETCH(bool, target);
+        Checked c(kSources);
+        c.db.setLockWait(100);
+        std::string failedToWrite = "not tried";
+        std::vector<std::string> savedWhileShown;
+        c.script.yes().then(inViewer([&](TViewer&) {
+            try {
+                c.db.execute("INSERT INTO Ever VALUES ('8', 'e8')");
+                failedToWrite.clear();
+            } catch (const std::exception& e) {
+                failedToWrite = e.what();
+            }
+            if (target) {
+                savedWhileShown = tableRows(c.db, kTargetTable);
+            }
+        }));
+        (target ? c.p.form1.ButtonSol1 : c.p.form1.ButtonRAW)->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        QVERIFY2(failedToWrite.empty(), failedToWrite.c_str());
+        if (target) {
+            QCOMPARE(savedWhileShown, kTargetRows);
+        }
+    }
+
+    // Rows that stop being readable part-way (here a value the database
+    // cannot compute) are told before the viewer, which shows those read;
+    // an export of them says that they are not the whole view.
+    void rowsThatStopBeingReadableAreTold_data() {
+        QTest::addColumn<bool>("target");
+        QTest::newRow("Target") << true;
+        QTest::newRow("ETTIFN") << false;
+    }
+    void rowsThatStopBeingReadableAreTold() {
+        QFETCH(bool, target);
+        const int readable = 12;
+        Checked c(partlyReadableSources());
+        int shown = -1;
+        c.script.yes()
+            .ok()
+            .then([&](QWidget* modal) {
+                auto* viewer = qobject_cast<TViewer*>(modal);
+                QVERIFY(viewer);
+                shown = viewer->DBGrid1->model()->rowCount();
+                viewer->ButtonExc1->click();
+                viewer->ButtonClose->click();
+            })
+            .ok();
+        (target ? c.p.form1.ButtonSol1 : c.p.form1.ButtonRAW)->click();
+        QVERIFY(c.script.done());
+        QVERIFY(c.script.unexpected().empty());
+        const std::vector<std::string>& texts = c.script.texts();
+        const Said before(texts[texts.size() - 2]);
+        QCOMPARE(before.message,
+                 std::string("Only 12 rows could be read: the window shows them, not all of the "
+                             "data!"));
+        QVERIFY2(before.cause.find("overflow") != std::string::npos, before.cause.c_str());
+        QCOMPARE(shown, readable);
+        const Said exported(texts.back());
+        QVERIFY(exported.message.starts_with("Data-Download successful."));
+        QCOMPARE(exported.cause, "The view is incomplete: the file holds only the " +
+                                     std::to_string(readable) + (readable == 1 ? " row" : " rows") +
+                                     " that could be read.");
+        const std::string file =
+            readBytes(c.out.path() / (target ? "targetdata_anl1.txt" : "ettifn_withoutbelnr1.txt"));
+        QCOMPARE(std::count(file.begin(), file.end(), '\n'), readable + 1L);
+        if (target) {
+            // Saved all the same: the installations were stored whole.
+            QCOMPARE(tableRows(c.db, kTargetTable).size(), 15u);
+        }
+        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
     }
 
     void aScratchTableThatCannotBePreparedOpensNoViewer() {

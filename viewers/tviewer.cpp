@@ -221,10 +221,22 @@ void TViewer::ButtonExc1Click() {
 
     LabelStep->hide();
     ui::setVisibleAtOnce(LabelWait, false);
-    message(QString::fromStdString(
-        failure ? workflow::messages::withCause(workflow::messages::kDownloadFailed, *failure)
-                : workflow::messages::downloadSucceeded(text::pathToUtf8(exportFile()))));
+    message(QString::fromStdString(exportOutcome(failure)));
     ui::setEnabledAtOnce(ButtonClose, true);
+}
+
+std::string TViewer::exportOutcome(const std::optional<std::string>& failure) const {
+    namespace m = workflow::messages;
+    if (failure) {
+        return m::withCause(m::kDownloadFailed, *failure);
+    }
+    const std::string written = m::downloadSucceeded(text::pathToUtf8(exportFile()));
+    // A view whose rows stopped being readable part-way is no whole export.
+    const odbc::Query* data = model_->query();
+    if (data && !data->unreadCause().empty()) {
+        return m::withCause(written, m::exportIncomplete(data->recordCount()));
+    }
+    return written;
 }
 
 void TViewer::showWritten(std::size_t rows) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ class TViewer : public QDialog {
     // The export's count, the events run when due.
     void showWritten(std::size_t rows);
     void message(const QString& text);
+    // What the export's box says: its failure, or where it was written and
+    // whether the view it wrote was whole.
+    std::string exportOutcome(const std::optional<std::string>& failure) const;
     // The query's columns as the grid shows them now (they can be dragged).
     std::vector<std::size_t> columnsInGridOrder() const;
 

@@ -70,6 +70,8 @@ void Query::open() {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "allocate statement");
     stmt_ = stmt;
+    open_ = true;
+    unreadCause_.clear();
     if (rowLimit_ > 0) {
         SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(rowLimit_), 0);
     }
@@ -100,12 +102,26 @@ void Query::execute() {
     }
 }
 
+void Query::freeStatement() {
+    if (stmt_) {
+        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
+        stmt_ = nullptr;
+    }
+}
+
+void Query::keepFetchedRows(std::string unreadCause) {
+    freeStatement();
+    allFetched_ = true;
+    unreadCause_ = std::move(unreadCause);
+}
+
 void Query::close() {
-    if (!stmt_) {
+    if (!open_) {
         return;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
-    stmt_ = nullptr;
+    freeStatement();
+    open_ = false;
+    unreadCause_.clear();
     fieldNames_.clear();
     kinds_.clear();
     cells_.release();

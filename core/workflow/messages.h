@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/date_time_text.h"
+
 namespace workflow::messages {
 
 inline constexpr std::string_view kAccessFailed = "Database Access was not successful!";
@@ -49,6 +51,18 @@ inline std::string notStored(std::size_t installations) {
            (installations == 1 ? "it!" : "them!");
 }
 inline constexpr std::string_view kTargetNotShown = "The Target Data could not be shown!";
+// Said before a viewer whose rows stopped being readable part-way ("Target"
+// and "ETTIFN"), the database's words on the next line; and after the
+// success of an export of such a viewer.
+inline std::string onlyRowsRead(std::size_t rows) {
+    return "Only " + text::countText(rows) + (rows == 1 ? " row" : " rows") +
+           " could be read: the window shows " + (rows == 1 ? "it" : "them") +
+           ", not all of the data!";
+}
+inline std::string exportIncomplete(std::size_t rows) {
+    return "The view is incomplete: the file holds only the " + text::countText(rows) +
+           (rows == 1 ? " row" : " rows") + " that could be read.";
+}
 // The long steps of "Target", told beside the wait label with a count.
 inline constexpr std::string_view kStepPreparing = "Preparing DIFF_ANLAGEN";
 inline constexpr std::string_view kStepStoring = "Stored in DIFF_ANLAGEN:";

@@ -193,41 +193,48 @@ void Run::targetSteps(Presenter& p) {
         })) {
         return;
     }
-    p.waiting(false);
-    // Nothing is left out or failed without a word: a viewer that lacks
-    // installations, or an empty one, would read as "no target data".
-    if (copied.refused > 0) {
-        p.message(m::withCause(m::notStored(copied.refused), copied.firstCause));
-    }
-    if (notShown) {
-        p.message(m::withCause(m::kTargetNotShown, *notShown));
-    } else {
-        p.showRows(DetailView::Target, db.SQLQuery3);
-    }
+    // Saved before the viewer opens: the rows to show are read already, and
+    // nothing stays locked while the operator looks at them.
     p.busy(m::kStepSaving, 0);
     const auto notSaved = target.save();
     p.waiting(false);
+    // Nothing is left out or failed without a word: a viewer that lacks
+    // installations or rows, or an empty one, would read as "no target data".
+    if (copied.refused > 0) {
+        p.message(m::withCause(m::notStored(copied.refused), copied.firstCause));
+    }
     if (notSaved) {
         p.message(m::withCause(m::kTargetNotSaved, *notSaved));
     }
+    if (notShown) {
+        p.message(m::withCause(m::kTargetNotShown, *notShown));
+        return;
+    }
+    showReadRows(p, DetailView::Target);
 }
 
 bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& tell) {
     // The viewer measures every row to fit its columns: the rows are read
     // here, where the operator sees how far it is. A row that cannot be read
-    // ends the reading; the viewer shows those before it.
+    // ends the reading; the viewer shows those before it, and says so.
     constexpr std::size_t kRowsAtOnce = 4096;
     bool goOn = true;
-    const bool whole = guarded([&] {
+    const auto unread = failureOf([&] {
         for (bool more = true; more && goOn;) {
             more = rows.fetchMore(kRowsAtOnce);
             goOn = tell(rows.recordCount());
         }
     });
-    if (!whole) {
-        rows.stopFetching();
-    }
+    rows.keepFetchedRows(unread.value_or(std::string()));
     return goOn;
+}
+
+void Run::showReadRows(Presenter& p, DetailView view) {
+    odbc::Query& rows = db.SQLQuery3;
+    if (!rows.unreadCause().empty()) {
+        p.message(m::withCause(m::onlyRowsRead(rows.recordCount()), rows.unreadCause()));
+    }
+    p.showRows(view, rows);
 }
 
 void Run::rawSteps(Presenter& p) {
@@ -239,6 +246,9 @@ void Run::rawSteps(Presenter& p) {
             p.busy(m::kStepReading, rows);
             return true;
         });
+        // The rows are held by the program now: the read transaction ends
+        // before the viewer opens, so that no lock outlasts the reading.
+        guarded([this] { db.SQLTransaction3.end(); });
     }
     p.waiting(false);
     if (failure) {
@@ -246,7 +256,7 @@ void Run::rawSteps(Presenter& p) {
         p.message(m::withCause(m::kRawNotShown, *failure));
         return;
     }
-    p.showRows(DetailView::Raw, db.SQLQuery3);
+    showReadRows(p, DetailView::Raw);
 }
 
 }  // namespace workflow

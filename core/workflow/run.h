@@ -84,9 +84,12 @@ class Run {
     // The steps of "Target" and "ETTIFN", telling `p`.
     void targetSteps(Presenter& p);
     void rawSteps(Presenter& p);
-    // Reads every row of `rows`, telling `tell` how many so far; false when
-    // it answered false (the operator abandoned it).
+    // Reads every row of `rows`, telling `tell` how many so far, and frees
+    // its statement, keeping the rows; false when `tell` answered false (the
+    // operator abandoned it).
     bool loadRows(odbc::Query& rows, const std::function<bool(std::size_t rows)>& tell);
+    // Shows SQLQuery3's rows, after a word when a row could not be read.
+    void showReadRows(Presenter& p, DetailView view);
 
     RunSetup setup_;
     Presenter& presenter_;

@@ -51,8 +51,9 @@ class ScratchTable {
     // second time where the first failed; the cause when both failed.
     std::optional<std::string> openRows();
 
-    // Closes SQLQuery3 and commits; a commit that fails is rolled back and
-    // its cause returned.
+    // Commits; a commit that fails is rolled back and its cause returned.
+    // SQLQuery3 holds no statement by then (the rows it shows are read),
+    // so a driver whose commit closes or deletes cursors takes nothing away.
     std::optional<std::string> save();
 
   private:
