@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -284,7 +285,9 @@ TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
     } kept[] = {
         {"diff_anlagen1.txt.fedcba9876543210.partial", "fresh: a running check may write it"},
         {"startstopanl.txt.0123456789abcdef.partial", "another result's"},
+        {"diff_anlagen2.txt.0123456789abcdef.partial", "another result's, of the same length"},
         {"diff_anlagen1.txt.0123456789abcdeg.partial", "not a name the writer makes"},
+        {"diff_anlagen1.txt.0123456789ABCDEF.partial", "upper case: not a name the writer makes"},
         {"diff_anlagen1.txt.partial", "not a name the writer makes"},
         {"diff_anlagen1.txt.0123456789abcdef.partial.x", "not a name the writer makes"},
     };
@@ -297,13 +300,12 @@ TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
     text::writeLines(elsewhere / "victim.txt", {"the operator's own file"});
     const std::string link = "diff_anlagen1.txt.00000000000000aa.partial";
     std::filesystem::create_symlink(elsewhere / "victim.txt", dir / link);
-    // Another user's stale file of the same form (only root can plant one).
-    const std::string foreign = "diff_anlagen1.txt.00000000000000bb.partial";
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        plant(foreign, stale);
-        ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
-    }
+    // A stale second name of a file elsewhere: removing it would empty
+    // nothing of ours, but it is not a file the writer made.
+    const std::string hardLink = "diff_anlagen1.txt.00000000000000cc.partial";
+    text::writeLines(elsewhere / "linked.txt", {"the operator's other file"});
+    std::filesystem::create_hard_link(elsewhere / "linked.txt", dir / hardLink);
+    std::filesystem::last_write_time(dir / hardLink, stale);
 
     text::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
 
@@ -313,7 +315,40 @@ TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir / link));
     EXPECT_TRUE(std::filesystem::exists(elsewhere / "victim.txt"));
-    EXPECT_EQ(std::filesystem::exists(dir / foreign), root);
+    EXPECT_TRUE(std::filesystem::exists(dir / hardLink));
+}
+
+// Another user's stale file of the partial form is not this user's to remove.
+TEST(TextFile, AnotherUsersStalePartialFileStays) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can plant another user's file";
+    }
+    TempDir dir;
+    const std::string foreign = "diff_anlagen1.txt.00000000000000bb.partial";
+    text::writeLines(dir / foreign, {"another user's"});
+    std::filesystem::last_write_time(
+        dir / foreign, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
+    text::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
+    EXPECT_TRUE(std::filesystem::exists(dir / foreign));
+}
+
+// An end from outside that comes while steps are held together takes effect
+// once they are done, with the signal's own status.
+TEST(TextFile, AnEndHeldOffComesAfterTheStepsHeldTogether) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            {
+                const text::EndingHeldOff together;
+                std::raise(SIGTERM);
+                text::writeLines(dir / "done.txt", {"the steps held together"});
+            }
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_TRUE(std::filesystem::exists(dir / "done.txt"));
 }
 
 // A run ended by a signal while it writes removes its partial file and ends

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +21,7 @@
 
 #include "fixture_database.h"
 #include "held_lock.h"
+#include "io_faults.h"
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
@@ -167,14 +172,13 @@ check::ResultGrid gridListing(const std::string& key) {
 }  // namespace
 
 // The stamps in the folder always belong to the grid beside them: a grid
-// that cannot be written keeps the last run's stamps too.
+// that cannot take its place leaves no stamps of another grid.
 TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     testing_support::TempDir out;
     const std::string folder = text::pathToUtf8(out.path()) + "/";
     const auto first = workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
                                                "01.01.2026 10:00:05", folder);
     ASSERT_TRUE(first.failed.empty() && !first.folderBusy);
-    const std::string oldStamps = bytesOf(out / "startstopanl.txt");
 
     // A directory at the grid's name: the grid cannot take its place.
     std::filesystem::remove(out / "diff_anlagen1.txt");
@@ -187,8 +191,93 @@ TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     EXPECT_EQ(second.failed[1],
               (workflow::NotWritten{out / "startstopanl.txt",
                                     std::string(workflow::messages::kStampsFollowTheGrid)}));
-    EXPECT_EQ(bytesOf(out / "startstopanl.txt"), oldStamps);
+    EXPECT_FALSE(std::filesystem::exists(out / "startstopanl.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1)
+        << "no partial file stays behind";
 }
+
+#ifndef _WIN32
+// A disk that fills up after the new grid: the grid takes its place, and the
+// last run's stamps are gone rather than left beside a grid not theirs.
+TEST(RunFiles, AFullDiskLeavesNoStampsOfAnotherGrid) {
+    testing_support::TempDir out;
+    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    ASSERT_TRUE(workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
+                                        "01.01.2026 10:00:05", folder)
+                    .failed.empty());
+    const std::string oldGrid = bytesOf(out / "diff_anlagen1.txt");
+    const std::string oldStamps = bytesOf(out / "startstopanl.txt");
+    // Each file goes to the disk in one write. Full at the grid: the last
+    // run's pair stays as it was.
+    testing_support::io_faults::writesBeforeFullDisk = 0;
+    const auto fullAtOnce = workflow::writeRunFiles(
+        gridListing("4000000002"), "02.01.2026 10:00:00", "02.01.2026 10:00:05", folder);
+    ASSERT_EQ(fullAtOnce.failed.size(), 2u);
+    EXPECT_EQ(fullAtOnce.failed[0].cause, std::strerror(ENOSPC));
+    EXPECT_EQ(bytesOf(out / "diff_anlagen1.txt"), oldGrid);
+    EXPECT_EQ(bytesOf(out / "startstopanl.txt"), oldStamps);
+    // Full after the grid: the grid's write passes, the stamps' fails.
+    testing_support::io_faults::writesBeforeFullDisk = 1;
+    const auto full = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
+                                              "02.01.2026 10:00:05", folder);
+    testing_support::io_faults::writesBeforeFullDisk = -1;
+    ASSERT_EQ(full.failed.size(), 1u);
+    EXPECT_EQ(full.failed[0].file, out / "startstopanl.txt");
+    EXPECT_EQ(full.failed[0].cause, std::strerror(ENOSPC));
+    EXPECT_TRUE(bytesOf(out / "diff_anlagen1.txt").find("1,4000000002") != std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out / "startstopanl.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1)
+        << "no partial file stays behind";
+}
+
+// The last run's stamps cannot be removed: the new grid does not take its
+// place beside them.
+TEST(RunFiles, StampsThatCannotBeRemovedKeepTheOldGrid) {
+    testing_support::TempDir out;
+    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    ASSERT_TRUE(workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
+                                        "01.01.2026 10:00:05", folder)
+                    .failed.empty());
+    const std::string oldGrid = bytesOf(out / "diff_anlagen1.txt");
+    // A folder with something in it at the stamps' name stays where it is.
+    std::filesystem::remove(out / "startstopanl.txt");
+    std::filesystem::create_directories(out / "startstopanl.txt" / "inside");
+    const auto kept = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
+                                              "02.01.2026 10:00:05", folder);
+    ASSERT_EQ(kept.failed.size(), 2u);
+    EXPECT_EQ(kept.failed[0].file, out / "diff_anlagen1.txt");
+    EXPECT_TRUE(kept.failed[0].cause.starts_with(
+        "It takes its place only once the stamps of the last check"))
+        << kept.failed[0].cause;
+    EXPECT_EQ(kept.failed[1].cause, workflow::messages::kStampsFollowTheGrid);
+    EXPECT_EQ(bytesOf(out / "diff_anlagen1.txt"), oldGrid);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 2)
+        << "no partial file stays behind";
+}
+
+// SIGTERM right after the grid has taken its place: the stamps follow it
+// before the program ends as the signal ends it.
+TEST(RunFiles, ASignalBetweenTheTwoFilesWaitsForTheStamps) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testing_support::TempDir out;
+    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    ASSERT_TRUE(workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
+                                        "01.01.2026 10:00:05", folder)
+                    .failed.empty());
+    EXPECT_EXIT(
+        {
+            testing_support::io_faults::renamedNameEnd = "/diff_anlagen1.txt";
+            testing_support::io_faults::signalAfterRenameTo = SIGTERM;
+            workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
+                                    "02.01.2026 10:00:05", folder);
+            std::_Exit(0);  // not ended by the signal at all
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_TRUE(bytesOf(out / "diff_anlagen1.txt").find("1,4000000002") != std::string::npos);
+    EXPECT_EQ(bytesOf(out / "startstopanl.txt"),
+              "Start: 02.01.2026 10:00:00; Stop: 02.01.2026 10:00:05\r\n");
+}
+#endif
 
 // Checks that write one folder take turns: one waits while another writes,
 // and gives up, writing nothing, when the other keeps the folder too long.

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <string_view>
 
+namespace text {
+class TextFileWriter;
+}
+
 namespace check {
 
 class ResultGrid;
@@ -16,5 +20,11 @@ inline constexpr std::string_view kDownloadGridFile = "diff_anlagen.txt";
 void saveGrid(const ResultGrid& grid, const std::filesystem::path& file);
 void saveStartStop(std::string_view startStamp, std::string_view stopStamp,
                    const std::filesystem::path& file);
+
+// The same contents into files being written, for a caller that puts them
+// in place itself.
+void writeGrid(text::TextFileWriter& out, const ResultGrid& grid);
+void writeStartStop(text::TextFileWriter& out, std::string_view startStamp,
+                    std::string_view stopStamp);
 
 }  // namespace check

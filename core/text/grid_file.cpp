@@ -39,12 +39,17 @@ std::string gridRowLine(int columnCount, const std::function<std::string(int)>& 
 void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCount,
                    const std::function<std::string(int row, int column)>& cell) {
     TextFileWriter writer(path);
-    writer.writeLine(std::to_string(rowCount));
-    writer.writeLine(std::to_string(columnCount));
-    for (int r = 0; r < rowCount; ++r) {
-        writer.writeLine(gridRowLine(columnCount, [&](int c) { return cell(r, c); }));
-    }
+    writeGridLines(writer, rowCount, columnCount, cell);
     writer.close();
+}
+
+void writeGridLines(TextFileWriter& out, int rowCount, int columnCount,
+                    const std::function<std::string(int row, int column)>& cell) {
+    out.writeLine(std::to_string(rowCount));
+    out.writeLine(std::to_string(columnCount));
+    for (int r = 0; r < rowCount; ++r) {
+        out.writeLine(gridRowLine(columnCount, [&](int c) { return cell(r, c); }));
+    }
 }
 
 }  // namespace text

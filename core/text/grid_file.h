@@ -16,9 +16,14 @@ std::string gridRowLine(int columnCount, const std::function<std::string(int)>& 
 // The cell text as it stands in a row line.
 void appendGridCell(std::string& line, std::string_view cell);
 
+class TextFileWriter;
+
 // Writes rows 0 .. rowCount-1; throws std::runtime_error when the file cannot
 // be created or written.
 void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCount,
                    const std::function<std::string(int row, int column)>& cell);
+// The same lines into a file being written.
+void writeGridLines(TextFileWriter& out, int rowCount, int columnCount,
+                    const std::function<std::string(int row, int column)>& cell);
 
 }  // namespace text

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -45,9 +44,18 @@ void removeListed() {
     }
 }
 
+// How many EndingHeldOff live, and the signal that came meanwhile.
+std::atomic<int> holding{0};
+std::atomic<int> heldSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
+
 #ifdef _WIN32
 
 BOOL WINAPI onConsoleEvent(DWORD) {
+    // A thread of its own: it may wait until the steps held together are done.
+    while (holding.load() > 0) {
+        Sleep(5);
+    }
     removeListed();
     return FALSE;  // the system's own handling ends the program
 }
@@ -58,11 +66,24 @@ void installHandlers() {
 
 #else
 
-void onSignal(int signal) {
+void endBy(int signal) {
     removeListed();
     // Ended as the signal would have ended it, with the same status.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+void onSignal(int signal) {
+    if (holding.load() > 0) {
+        heldSignal.store(signal);
+        // The hold may have ended since it was looked at: then it is not
+        // there any more to act on the signal.
+        if (holding.load() == 0 && heldSignal.exchange(0) != 0) {
+            endBy(signal);
+        }
+        return;
+    }
+    endBy(signal);
 }
 
 void installHandlers() {
@@ -80,6 +101,11 @@ void installHandlers() {
 
 #endif
 
+void installHandlersOnce() {
+    static std::once_flag installed;
+    std::call_once(installed, installHandlers);
+}
+
 // "<name>.<16 hex digits>.partial" for `name`.
 bool isPartialOf(const std::string& candidate, const std::string& name) {
     constexpr std::string_view kEnd = ".partial";
@@ -89,22 +115,28 @@ bool isPartialOf(const std::string& candidate, const std::string& name) {
         !candidate.ends_with(kEnd)) {
         return false;
     }
+    // Lower-case digits only: the writer makes no other names.
     for (std::size_t i = name.size() + 1; i < name.size() + 1 + kDigits; ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(candidate[i]))) {
+        const char c = candidate[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return false;
         }
     }
     return true;
 }
 
+// A regular file of this user's with no other name: a second link may be
+// somebody's way to have another file removed.
 bool isOwnRegularFile(const std::filesystem::path& path) {
 #ifdef _WIN32
-    std::error_code ignored;
-    return std::filesystem::symlink_status(path, ignored).type() ==
-           std::filesystem::file_type::regular;
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() ==
+               std::filesystem::file_type::regular &&
+           std::filesystem::hard_link_count(path, error) == 1 && !error;
 #else
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid() && info.st_nlink == 1;
 #endif
 }
 
@@ -128,9 +160,23 @@ void removeStalePartials(const std::filesystem::path& file, std::chrono::minutes
     }
 }
 
+EndingHeldOff::EndingHeldOff() {
+    installHandlersOnce();
+    holding.fetch_add(1);
+}
+
+EndingHeldOff::~EndingHeldOff() {
+    if (holding.fetch_sub(1) == 1) {
+#ifndef _WIN32
+        if (const int signal = heldSignal.exchange(0)) {
+            endBy(signal);
+        }
+#endif
+    }
+}
+
 PartialFileGuard::PartialFileGuard(const std::filesystem::path& partial) : slot_(-1) {
-    static std::once_flag installed;
-    std::call_once(installed, installHandlers);
+    installHandlersOnce();
     const auto& native = partial.native();
     if (native.size() >= kPathChars) {
         return;  // too long to keep: the next run removes it if need be

@@ -24,6 +24,18 @@ inline constexpr std::chrono::minutes kStalePartialAge{15};
 void removeStalePartials(const std::filesystem::path& file,
                          std::chrono::minutes age = kStalePartialAge);
 
+// Holds off an end of the program from outside (the signals and console
+// events above) while it lives: one that comes meanwhile takes effect as it
+// is destroyed. For steps that must not be parted, such as putting the two
+// result files in place.
+class EndingHeldOff {
+  public:
+    EndingHeldOff();
+    ~EndingHeldOff();
+    EndingHeldOff(const EndingHeldOff&) = delete;
+    EndingHeldOff& operator=(const EndingHeldOff&) = delete;
+};
+
 // Keeps a partial file being written on the list of those to remove when
 // the program is ended from outside; off the list again when destroyed.
 class PartialFileGuard {

@@ -49,8 +49,8 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) 
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (out_.isOpen()) {
-        out_.close();
+    out_.close();
+    if (!placed_) {
         std::error_code ignored;
         std::filesystem::remove(partial_, ignored);
     }
@@ -79,17 +79,26 @@ void TextFileWriter::writeLine(std::string_view line) {
     buffer_.append("\r\n");
 }
 
-void TextFileWriter::close() {
+void TextFileWriter::finish() {
     flush();
     noteFailure(out_.close());
-    if (!error_) {
-        std::filesystem::rename(partial_, path_, error_);
-    }
     if (error_) {
-        std::error_code ignored;
-        std::filesystem::remove(partial_, ignored);
-        throw std::runtime_error(systemReason(error_));
+        fail();
     }
+}
+
+void TextFileWriter::putInPlace() {
+    std::filesystem::rename(partial_, path_, error_);
+    if (error_) {
+        fail();
+    }
+    placed_ = true;
+}
+
+void TextFileWriter::fail() {
+    std::error_code ignored;
+    std::filesystem::remove(partial_, ignored);
+    throw std::runtime_error(systemReason(error_));
 }
 
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {

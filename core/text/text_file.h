@@ -39,11 +39,23 @@ class TextFileWriter {
     // Flushes, closes and puts the file in its place; throws
     // std::runtime_error with the system's reason for the first step that
     // failed.
-    void close();
+    void close() {
+        finish();
+        putInPlace();
+    }
+
+    // The two halves of close(), for a caller that puts several files in
+    // place together once each is written whole: finish() flushes and
+    // closes the partial file, putInPlace() then renames it to its name.
+    // Each throws as close() does; a partial file that never takes its
+    // place is removed.
+    void finish();
+    void putInPlace();
 
   private:
     void flush();
     void noteFailure(bool succeeded);
+    [[noreturn]] void fail();
 
     std::filesystem::path path_;
     std::filesystem::path partial_;
@@ -51,6 +63,7 @@ class TextFileWriter {
     std::optional<PartialFileGuard> removedWhenEnded_;
     std::string buffer_;
     std::error_code error_;  // the first failure
+    bool placed_ = false;
 };
 
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);

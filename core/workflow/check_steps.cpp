@@ -1,14 +1,31 @@
 #include "workflow/check_steps.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "check/key_reader.h"
 #include "check/result_files.h"
 #include "text/folder_lock.h"
+#include "text/system_reason.h"
 #include "text/text_file.h"
 #include "workflow/database.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 
 namespace workflow {
+namespace {
+
+// Removes the stamps of the last run, if any; throws with the system's
+// reason when they stay.
+void removeOldStamps(const std::filesystem::path& startStop) {
+    std::error_code error;
+    std::filesystem::remove(startStop, error);
+    if (error) {
+        throw std::runtime_error(messages::oldStampsStay(text::systemReason(error)));
+    }
+}
+
+}  // namespace
 
 std::filesystem::path outputFile(const std::string& folder, std::string_view name) {
     return text::pathFromUtf8(folder + std::string(name));
@@ -46,17 +63,46 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
     if (lock.state() == text::FolderLock::State::Busy) {
         return {.folderBusy = true, .failed = {}};
     }
-    RunFilesOutcome outcome;
     const std::filesystem::path gridFile = outputFile(folder, check::kRunGridFile);
     const std::filesystem::path startStop = outputFile(folder, check::kStartStopFile);
-    if (const auto cause = failureOf([&] { check::saveGrid(grid, gridFile); })) {
-        outcome.failed = {{gridFile, *cause},
-                          {startStop, std::string(messages::kStampsFollowTheGrid)}};
-    } else if (const auto cause =
-                   failureOf([&] { check::saveStartStop(startStamp, stopStamp, startStop); })) {
-        outcome.failed = {{startStop, *cause}};
+    const auto gridNotWritten = [&](const std::string& cause) -> RunFilesOutcome {
+        return {.folderBusy = false,
+                .failed = {{gridFile, cause},
+                           {startStop, std::string(messages::kStampsFollowTheGrid)}}};
+    };
+    // Both files are written whole beside their places before either takes
+    // its place, so a full disk changes nothing it cannot finish.
+    std::optional<text::TextFileWriter> gridOut;
+    if (const auto cause = failureOf([&] {
+            gridOut.emplace(gridFile);
+            check::writeGrid(*gridOut, grid);
+            gridOut->finish();
+        })) {
+        return gridNotWritten(*cause);
     }
-    return outcome;
+    std::optional<text::TextFileWriter> stampsOut;
+    const auto stampsNotWritten = failureOf([&] {
+        stampsOut.emplace(startStop);
+        check::writeStartStop(*stampsOut, startStamp, stopStamp);
+        stampsOut->finish();
+    });
+    // The stamps in the folder are the grid's or there are none: the last
+    // run's stamps go before the new grid takes its place, and an end of the
+    // program from outside waits until both files are in place.
+    const text::EndingHeldOff together;
+    if (const auto cause = failureOf([&] { removeOldStamps(startStop); })) {
+        return gridNotWritten(*cause);
+    }
+    if (const auto cause = failureOf([&] { gridOut->putInPlace(); })) {
+        return gridNotWritten(*cause);
+    }
+    if (stampsNotWritten) {
+        return {.folderBusy = false, .failed = {{startStop, *stampsNotWritten}}};
+    }
+    if (const auto cause = failureOf([&] { stampsOut->putInPlace(); })) {
+        return {.folderBusy = false, .failed = {{startStop, *cause}}};
+    }
+    return {};
 }
 
 std::optional<std::string> download(const check::ResultGrid& grid, const std::string& folder) {

@@ -58,12 +58,13 @@ struct RunFilesOutcome {
     std::vector<NotWritten> failed;
 };
 
-// The files of a completed check: the grid first, and the start/stop line
-// only once the grid is in place, so that the stamps in the folder always
-// belong to the grid beside them. Checks that write the same folder take
-// turns. A failed write leaves the last good file in place.
-// `whileWaiting` is called many times a second while another check holds
-// the folder.
+// The files of a completed check: both written whole beside their places,
+// then the last run's stamps removed, the grid put in place and the stamps
+// after it, an end of the program from outside held off meanwhile; so the
+// stamps in the folder always belong to the grid beside them, or there are
+// none. Checks that write the same folder take turns. A failed write leaves
+// the last good grid in place. `whileWaiting` is called many times a second
+// while another check holds the folder.
 RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view startStamp,
                               std::string_view stopStamp, const std::string& folder,
                               std::chrono::milliseconds wait = kOutputFolderWait,

@@ -26,6 +26,13 @@ inline std::string fileNotWritten(std::string_view path) {
 // The cause told for the stamps when the grid beside them failed.
 inline constexpr std::string_view kStampsFollowTheGrid =
     "It is written only after diff_anlagen1.txt, which could not be written.";
+// The cause told for the grid when the last check's stamps could not be
+// removed before it: the new grid would stand beside stamps not its own.
+inline std::string oldStampsStay(std::string_view reason) {
+    return "It takes its place only once the stamps of the last check, startstopanl.txt, are "
+           "removed, and they could not be: " +
+           std::string(reason);
+}
 // The cause told when a viewer has no rows to export.
 inline constexpr std::string_view kNothingShown = "The window shows no rows.";
 inline std::string outputFolderBusy(std::string_view folder) {
