@@ -2,8 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "output_folder.h"
+#include "program_paths.h"
 #include "workflow/unattended_check.h"
 
 #ifdef _WIN32
@@ -92,11 +91,10 @@ int refuse(const QString& why) {
 
 // The file DSN as the driver manager must get it: a full path, since a
 // relative name is looked up in the driver manager's own folder of file DSNs.
-std::string fileDsnOf(const QCommandLineParser& parser, const QCommandLineOption& dsnOption) {
-    const QString given = parser.isSet(dsnOption) ? parser.value(dsnOption)
-                                                  : QCoreApplication::applicationDirPath() +
-                                                        QStringLiteral("/Quorvast.dsn");
-    return QDir::toNativeSeparators(QFileInfo(given).absoluteFilePath()).toStdString();
+std::string fileDsnOf(const QCommandLineParser& parser, const QCommandLineOption& dsnOption,
+                      char** argv) {
+    return parser.isSet(dsnOption) ? givenFileDsn(QCoreApplication::arguments(), argv)
+                                   : programFolder() + "Quorvast.dsn";
 }
 
 }  // namespace
@@ -149,7 +147,7 @@ int runCommandLine(int argc, char** argv) {
     }
 
     workflow::UnattendedCheck run;
-    run.fileDsn = fileDsnOf(parser, dsnOption);
+    run.fileDsn = fileDsnOf(parser, dsnOption, argv);
     run.outputFolder = outputFolder();
     ProgressLine line;
     std::ostream messages(&line);

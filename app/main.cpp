@@ -3,7 +3,6 @@
 // With --check (or --help, --version) it runs without windows instead.
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -12,18 +11,10 @@
 #include "command_line.h"
 #include "output_folder.h"
 #include "placement.h"
+#include "program_paths.h"
 #include "text/large_blocks.h"
 #include "tform1.h"
 #include "tviewer.h"
-
-namespace {
-
-std::string executableDirectory() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
-           QDir::separator().toLatin1();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (!text::keepLargeBlocksMapped()) {
@@ -38,7 +29,7 @@ int main(int argc, char** argv) {
     // Only the program's own end request ends it, not a closed window.
     app.setQuitOnLastWindowClosed(false);
 
-    TForm1 form1({executableDirectory(), outputFolder()});
+    TForm1 form1({programFolder(), outputFolder()});
     TViewer form2(form2Settings(), outputFolder(), &form1);
     TViewer form3(form3Settings(), outputFolder(), &form1);
     form1.setViewers([&form2](odbc::Query& rows,

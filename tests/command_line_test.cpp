@@ -94,12 +94,16 @@ class CommandLineTest : public QObject {
                                                << "is not there or cannot be read";
         QTest::newRow("there, named .txt") << "conf.txt"
                                            << "does not end in .dsn";
+        // unixODBC compares the extension exactly: it would look for UPPER.DSN.dsn.
+        QTest::newRow("there, named .DSN") << "UPPER.DSN"
+                                           << "does not end in .dsn";
     }
     void unusableFileDsnIsToldByPathAndNothingIsCreated() {
         QFETCH(QString, given);
         QFETCH(QString, said);
         FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
         std::filesystem::copy_file(db.dsn(), db.folder() / "conf.txt");
+        std::filesystem::copy_file(db.dsn(), db.folder() / "UPPER.DSN");
         const std::filesystem::path systemDsns = "/etc/ODBCDataSources";
         const auto folderBefore = entries(db.folder());
         const auto systemBefore = entries(systemDsns);
@@ -112,6 +116,27 @@ class CommandLineTest : public QObject {
         QVERIFY2(!e.err.contains("32-bit"), qPrintable(e.err));
         QVERIFY(entries(db.folder()) == folderBefore);
         QVERIFY(entries(systemDsns) == systemBefore);
+    }
+
+    // A file DSN whose name is not valid UTF-8 (Latin-1, as old shares have
+    // it) is found by the bytes it was given as, and named by them.
+    void aFileDsnNamedInLatin1IsFound() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        const std::string latin1 = "caf\xe9.dsn";
+        std::filesystem::copy_file(db.dsn(), db.folder() / latin1);
+        QProcess program;
+        program.setWorkingDirectory(QString::fromStdString(db.folder().string()));
+        // QProcess would hand the name on as UTF-8: the shell hands the bytes.
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" --check --dsn \"$(printf 'caf\\351.dsn')\""),
+                       QStringLiteral(QUORVAST_EXECUTABLE)});
+        QVERIFY(program.waitForFinished(20'000));
+        const QByteArray out = program.readAllStandardOutput();
+        QCOMPARE(program.exitCode(), 0);
+        const QByteArray named =
+            QByteArray::fromStdString("DSN " + (db.folder() / latin1).string());
+        QVERIFY2(out.startsWith(named), out.constData());
     }
 
     // A relative --dsn is found in the current folder; the summary, naming

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "odbc/connection.h"
 #include "odbc/connection_string.h"
 #include "odbc/error.h"
+#include "odbc/file_dsn.h"
 #include "odbc/query.h"
 #include "odbc/statement.h"
 #include "odbc/transaction.h"
@@ -60,6 +65,72 @@ TEST(ConnectionString, BracesWhereOdbcGivesCharactersAMeaning) {
     }
 }
 
+// A file DSN's name and contents as the driver manager takes them.
+TEST(FileDsn, NameAndContentsAsTheDriverManagerTakesThem) {
+    const struct {
+        const char* name;
+        bool taken;
+    } names[] = {
+        {"Quorvast.dsn", true},
+        {"x.dsn.txt", false},
+        {"Quorvast", false},
+    // Windows ignores the letter case of a file name; unixODBC looks for
+    // "UPPER.DSN.dsn".
+#ifdef _WIN32
+        {"UPPER.DSN", true},
+#else
+        {"UPPER.DSN", false},
+#endif
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(odbc::hasDsnExtension(n.name), n.taken) << n.name;
+    }
+
+    TempDir dir;
+    const struct {
+        std::vector<std::string> lines;
+        std::string driver;
+        std::string dsn;
+    } files[] = {
+        {{"[ODBC]", "DRIVER={Microsoft Access Driver (*.mdb, *.accdb)}", "DBQ=C:\\db.accdb"},
+         "{Microsoft Access Driver (*.mdb, *.accdb)}",
+         ""},
+        {{"[other]", "DRIVER=not this one", "[odbc]", " Driver = SQLite3 ", "DSN=MS Access"},
+         "SQLite3",
+         "MS Access"},
+        {{std::string("\x01\x7f\xff[ODBC\x00]DRIVER=x\xfe", 18)}, "", ""},
+        {{}, "", ""},
+    };
+    for (const auto& f : files) {
+        text::writeLines(dir / "f.dsn", f.lines);
+        const odbc::FileDsnNames read = odbc::readFileDsnNames(dir / "f.dsn");
+        EXPECT_EQ(read.driver, f.driver);
+        EXPECT_EQ(read.dsn, f.dsn);
+        EXPECT_EQ(read.namesNothing(), f.driver.empty() && f.dsn.empty());
+    }
+    EXPECT_TRUE(odbc::readFileDsnNames(dir / "gone.dsn").namesNothing());
+}
+
+// A driver registered only for the other bitness is found there; one that
+// is registered nowhere is not.
+TEST(FileDsn, ADriverOfTheOtherBitness) {
+    EXPECT_FALSE(odbc::installedForOtherBitness("Quorvast Test Driver Nowhere"));
+#ifdef _WIN32
+    const wchar_t* key = L"SOFTWARE\\ODBC\\ODBCINST.INI\\Quorvast Test Driver";
+    constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    HKEY created = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS | kOtherView,
+                              nullptr, &created, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+    EXPECT_TRUE(odbc::installedForOtherBitness("Quorvast Test Driver"));
+    EXPECT_TRUE(odbc::installedForOtherBitness("{Quorvast Test Driver}"));
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, kOtherView, 0);
+#else
+    EXPECT_FALSE(odbc::installedForOtherBitness("SQLite3"));
+#endif
+}
+
 TEST(Connection, ConnectsThroughDsnWhosePathNeedsBraces) {
     FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}));
     TempDir dir("quorvast-(odd);{dir}");
@@ -94,6 +165,48 @@ TEST(Connection, FailsWithoutDsnFileOrDatabase) {
     }
     EXPECT_FALSE(c.connected());
 }
+
+#ifndef _WIN32
+// A file DSN in a very deep folder: the driver manager takes a connection
+// string of up to 2,047 characters; a longer one is refused before it is
+// handed over, which would otherwise end the program.
+TEST(Connection, AConnectionStringLongerThanTheDriverManagerTakesIsRefused) {
+    text::applyStartupFormats();  // the counts are told as the program tells them
+    FixtureDatabase db(keyTable("EVERVAL", {"1"}));
+    // "FILEDSN=" and a path of `chars` characters, its file written.
+    auto dsnOfLength = [&db](std::size_t chars) {
+        std::filesystem::path folder = db.folder();
+        const std::string end = "/Quorvast.dsn";
+        while (folder.native().size() + end.size() + 200 < chars) {
+            folder /= std::string(199, 'd');
+        }
+        std::filesystem::create_directories(folder);
+        const std::size_t padding = chars - folder.native().size() - end.size();
+        const auto dsn = folder / (std::string(padding, 'q') + end.substr(1));
+        testing_support::writeFileDsn(dsn, db.database());
+        EXPECT_EQ(dsn.native().size(), chars);
+        return dsn.native();
+    };
+    const std::size_t longest = odbc::kMaxConnectionStringChars - std::string("FILEDSN=").size();
+    odbc::Connection fits;
+    fits.setFileDsn(dsnOfLength(longest));
+    fits.open();
+    EXPECT_TRUE(fits.connected());
+
+    odbc::Connection tooLong;
+    tooLong.setFileDsn(dsnOfLength(longest + 1));
+    try {
+        tooLong.open();
+        FAIL() << "connected by a connection string the driver manager does not take";
+    } catch (const odbc::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The path of the file DSN is too long: the ODBC driver manager takes a "
+                  "connection string of at most 2.047 characters, and \"FILEDSN=\" with this "
+                  "path has 2.048.");
+    }
+    EXPECT_FALSE(tooLong.connected());
+}
+#endif
 
 TEST(Query, BufferedReadingAndRecordCount) {
     FixtureDatabase db(

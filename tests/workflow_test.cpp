@@ -80,7 +80,7 @@ bool hasLineStarting(const std::string& said, const std::string& start) {
     return false;
 }
 
-enum class Setting { Dsn, NoDsn, Locked, NoFolder, AccessDriver };
+enum class Setting { Dsn, NoDsn, Locked, NoFolder, UndefinedSource, Garbled };
 
 }  // namespace
 
@@ -108,10 +108,12 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         {"another program's lock", listedTwo, Locked, S::NotDone,
          "Database Access was not successful!"},
         {"an output folder that is not there", listedTwo, NoFolder, S::NotDone, "The file "},
-        // A file DSN naming a data source the driver manager does not know, as
-        // a 32-bit one is unknown to the 64-bit program: IM002.
-        {"a DSN naming a data source that is not installed", listedTwo, AccessDriver, S::NotDone,
+        // A file DSN naming a data source the driver manager does not know:
+        // IM002, and nothing in the file or the system says why.
+        {"a DSN naming a data source that is not defined", listedTwo, UndefinedSource, S::NotDone,
          "Database Access was not successful!"},
+        // A garbled file: IM002 too, and the file names no driver.
+        {"a garbled file DSN", listedTwo, Garbled, S::NotDone, "The file DSN "},
     };
     for (const auto& c : cases) {
         FixtureDatabase db(c.sql);
@@ -132,8 +134,11 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
             case NoFolder:
                 folder /= "gone";
                 break;
-            case AccessDriver:
+            case UndefinedSource:
                 text::writeLines(db.dsn(), {"[ODBC]", "DSN=MS Access Database"});
+                break;
+            case Garbled:
+                text::writeLines(db.dsn(), {std::string("\x01\x7f\xff[ODBC\x00]\xfe", 10)});
                 break;
         }
         const Outcome o = runIn(folder, dsn);
@@ -142,13 +147,17 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         if (c.setting == Locked) {
             EXPECT_NE(o.messages.find("locked"), std::string::npos) << o.messages;
         }
-        // The word on the driver's bitness comes only where a DSN names a
-        // driver the driver manager does not find.
-        const bool hinted = hasLineStarting(o.messages, workflow::messages::otherBitness());
-        EXPECT_EQ(hinted, c.setting == AccessDriver) << c.name << ": " << o.messages;
-        if (c.setting == AccessDriver) {
+        // The word on the driver's bitness comes only where the driver is
+        // installed for the other bitness, which none of these is.
+        EXPECT_EQ(o.messages.find("bit programs only"), std::string::npos)
+            << c.name << ": " << o.messages;
+        if (c.setting == UndefinedSource || c.setting == Garbled) {
             EXPECT_NE(o.messages.find("Data source name not found"), std::string::npos);
         }
+        // A garbled file is named as it was given, with what it lacks.
+        EXPECT_EQ(hasLineStarting(o.messages, workflow::messages::fileDsnNamesNoDriver(dsn)),
+                  c.setting == Garbled)
+            << c.name << ": " << o.messages;
         const bool wrote = c.status != S::NotDone;
         EXPECT_EQ(std::filesystem::exists(folder / "diff_anlagen1.txt"), wrote) << c.name;
         EXPECT_EQ(o.summary.empty(), c.status == S::NotDone && c.setting != NoFolder) << c.name;

@@ -19,15 +19,26 @@ namespace {
 // On Windows the wide call keeps a non-ASCII path intact. unixODBC (also
 // behind Wine's odbc32) reads FILEDSN only in the narrow call: the path as
 // UTF-8 bytes, under Wine the host's name of the file.
+// A connection string longer than the driver manager takes is refused before
+// it is handed over.
+template <class String>
+void requireFitting(const String& connectionString) {
+    if (connectionString.size() > kMaxConnectionStringChars) {
+        throw Error("", 0, connectionStringTooLong(connectionString.size()));
+    }
+}
+
 SQLRETURN driverConnect(SQLHDBC dbc, const std::string& fileDsn) {
 #ifdef _WIN32
     if (!underWine()) {
         std::u16string wide = detail::wide(fileDsnConnectionString(fileDsn));
+        requireFitting(wide);
         return SQLDriverConnectW(dbc, nullptr, detail::sqlw(wide), SQL_NTS, nullptr, 0, nullptr,
                                  SQL_DRIVER_NOPROMPT);
     }
 #endif
     std::string narrow = fileDsnConnectionString(hostPath(fileDsn));
+    requireFitting(narrow);
     return SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS,
                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
 }
@@ -73,7 +84,14 @@ void Connection::open() {
     }
     SQLHDBC dbc = SQL_NULL_HDBC;
     check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
-    detail::checkOrFree(driverConnect(dbc, fileDsn_), SQL_HANDLE_DBC, dbc, "connect");
+    SQLRETURN connected = SQL_ERROR;
+    try {
+        connected = driverConnect(dbc, fileDsn_);
+    } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        throw;
+    }
+    detail::checkOrFree(connected, SQL_HANDLE_DBC, dbc, "connect");
     dbc_ = dbc;
     byStatement_ = dbmsName(dbc) == "SQLite";
     inStatementTransaction_ = false;

@@ -1,11 +1,10 @@
 #include "workflow/database.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 #include "odbc/error.h"
+#include "odbc/file_dsn.h"
 #include "text/text_file.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
@@ -38,11 +37,28 @@ std::optional<std::string> fileDsnProblem(const std::string& fileDsn) {
     if (!std::filesystem::is_regular_file(path, ignored) || !std::ifstream(path)) {
         return messages::fileDsnMissing(fileDsn);
     }
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".dsn") {
+    if (!odbc::hasDsnExtension(path)) {
         return messages::fileDsnNotDsn(fileDsn);
+    }
+    return std::nullopt;
+}
+
+// What to add to the driver manager's words when it found no data source
+// (IM002) or a driver of the other bitness (IM014): what the file DSN lacks,
+// or which package to take; nothing where neither is the cause.
+std::optional<std::string> advice(const std::string& sqlState, const std::string& fileDsn) {
+    if (sqlState == "IM014") {
+        return messages::otherBitness(fileDsn);
+    }
+    if (sqlState != "IM002") {
+        return std::nullopt;
+    }
+    const odbc::FileDsnNames names = odbc::readFileDsnNames(text::pathFromUtf8(fileDsn));
+    if (names.namesNothing()) {
+        return messages::fileDsnNamesNoDriver(fileDsn);
+    }
+    if (!names.driver.empty() && odbc::installedForOtherBitness(names.driver)) {
+        return messages::otherBitness(fileDsn);
     }
     return std::nullopt;
 }
@@ -66,9 +82,10 @@ std::optional<std::string> Database::DBexists(const std::string& fileDsn) {
         }
     });
     guarded([this] { ODBCConnection1.close(); });
-    const bool driverNotFound = sqlState == "IM002" || sqlState == "IM014";
-    if (failure && driverNotFound) {
-        return messages::withCause(*failure, messages::otherBitness());
+    if (failure) {
+        if (const auto more = advice(sqlState, fileDsn)) {
+            return messages::withCause(*failure, *more);
+        }
     }
     return failure;
 }

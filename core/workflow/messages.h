@@ -97,15 +97,22 @@ inline std::string fileDsnNotDsn(std::string_view path) {
            ".dsn instead.";
 }
 
-// Said after the driver's words when the driver manager finds no driver for
-// an existing DSN (IM002) or one of the other bitness (IM014): a Windows
-// program can only load an ODBC driver of its own bitness.
-inline std::string otherBitness() {
+// Said after the driver's words when the driver manager finds the driver
+// named in the file DSN only for the other bitness (IM014, or IM002 with
+// the driver registered for the other one): a Windows program can only load
+// an ODBC driver of its own bitness.
+inline std::string otherBitness(std::string_view fileDsn) {
     constexpr bool is64 = sizeof(void*) == 8;
-    return std::string("The ODBC driver named in Quorvast.dsn may be installed for ") +
+    return "The ODBC driver named in " + std::string(fileDsn) + " is installed for " +
            (is64 ? "32-bit" : "64-bit") + " programs only. This is the " +
            (is64 ? "64-bit" : "32-bit") + " program; with a " + (is64 ? "32-bit" : "64-bit") +
            " driver take the package quorvast-windows-" + (is64 ? "x86" : "x64") + ".zip.";
+}
+// Said after the driver's words when the file DSN names neither a driver nor
+// a data source (a garbled or binary file).
+inline std::string fileDsnNamesNoDriver(std::string_view fileDsn) {
+    return "The file DSN " + std::string(fileDsn) +
+           " names no ODBC driver: its [ODBC] section needs a line DRIVER=<the driver's name>.";
 }
 
 inline std::string withCause(std::string_view message, std::string_view cause) {
