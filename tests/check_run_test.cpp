@@ -182,9 +182,10 @@ class CheckRunTest : public QObject {
     }
 
     // The keyboard alone: Tab leaves the grid for "Check", Space presses it;
-    // Shift+Tab goes back past the grid to "Quit", Enter presses it.
+    // after the check Tab goes from "Quit" through every button in its
+    // order; Shift+Tab goes back past the grid to "Quit", Enter presses it.
     void checkAndQuitByKeyboardAlone() {
-        Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+        Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1", "x"}));
         QApplication::setActiveWindow(&s.p.form1);
         s.p.form1.StringGrid1->setFocus();
         TForm1& f = s.p.form1;
@@ -197,6 +198,14 @@ class CheckRunTest : public QObject {
         QTest::keyClick(s.p.form1.ButtonCheck, Qt::Key_Space);
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.form1.DiffCount(), 1);
+        QCOMPARE(enabledButtons(f), QString("Quit Check Down Target ETTIFN"));
+
+        f.ButtonQuit->setFocus();
+        const QList<QWidget*> inOrder = {f.StringGrid1, f.ButtonCheck, f.ButtonDown1, f.ButtonSol1,
+                                         f.ButtonRAW};
+        for (QWidget* next : inOrder) {
+            QCOMPARE(focusAfter(Qt::Key_Tab), next);
+        }
 
         s.p.form1.ButtonCheck->setFocus();
         QCOMPARE(focusAfter(Qt::Key_Backtab, Qt::ShiftModifier), s.p.form1.StringGrid1);

@@ -139,6 +139,25 @@ class CommandLineTest : public QObject {
         QVERIFY2(out.startsWith(named), out.constData());
     }
 
+    // A file DSN too deep for the driver manager's connection string is
+    // refused before connecting (which would end the program), with the limit.
+    void aFileDsnTooDeepIsRefusedWithTheLimit() {
+        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+        std::filesystem::path deep = db.folder();
+        while (deep.native().size() < 2100) {
+            deep /= std::string(200, 'd');
+        }
+        std::filesystem::create_directories(deep);
+        std::filesystem::copy_file(db.dsn(), deep / "Quorvast.dsn");
+        const Ended e =
+            run({"--check", "--dsn", QString::fromStdString((deep / "Quorvast.dsn").string())},
+                db.folder());
+        QCOMPARE(e.status, 2);
+        QVERIFY2(e.err.contains("the ODBC driver manager takes a connection string of at most "
+                                "2.047 characters"),
+                 qPrintable(e.err));
+    }
+
     // A relative --dsn is found in the current folder; the summary, naming
     // the file DSN that was read, is all that goes to standard output, the
     // messages go to standard error, and the stamps are written in the

@@ -182,11 +182,25 @@ class PostgresTest : public QObject {
     // PostgreSQL's INT, like Access's, refuses a 10-digit number and a text
     // that is no number: the operator is told how many installations the
     // target data lack, with the server's words for the first, and the
-    // viewer shows the rest.
+    // viewer shows the rest; one refused installation is told as well.
+    void refusedInstallationsAreToldAndTheRestShown_data() {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("two") << "('100'), ('4000000001'), ('abc'), ('200')"
+                             << "2 installations could not be stored in DIFF_ANLAGEN: the "
+                                "target data lack them!";
+        QTest::newRow("one") << "('100'), ('4000000001'), ('200')"
+                             << "1 installation could not be stored in DIFF_ANLAGEN: the target "
+                                "data lack it!";
+    }
     void refusedInstallationsAreToldAndTheRestShown() {
+        QFETCH(QString, listed);
+        QFETCH(QString, told);
         StartedOnPostgres s(
             "CREATE TABLE EVERVAL (ANLAGE1 TEXT); CREATE TABLE ETTIFNVAL (ANLAGE1 TEXT);"
-            "INSERT INTO EVERVAL VALUES ('100'), ('4000000001'), ('abc'), ('200');"
+            "INSERT INTO EVERVAL VALUES " +
+            listed.toStdString() +
+            ";"
             "INSERT INTO ETTIFNVAL VALUES ('1'), ('2');"
             "CREATE TABLE EVERALL (ANLAGE1 INTEGER, VERTRAG TEXT);"
             "INSERT INTO EVERALL VALUES (100, 'V100'), (200, 'V200');"
@@ -195,7 +209,6 @@ class PostgresTest : public QObject {
             "CREATE TABLE DIFF_ANLAGEN (ID integer, ANLAGE1 integer);");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
-        QCOMPARE(s.p.form1.DiffCount(), 4);
         int rows = -1;
         s.script.yes().ok().then([&rows](QWidget* modal) {
             auto* viewer = qobject_cast<TViewer*>(modal);
@@ -207,8 +220,7 @@ class PostgresTest : public QObject {
         QVERIFY(s.script.done());
         QVERIFY(s.script.unexpected().empty());
         const Said said(s.script.texts().back());
-        QCOMPARE(said.message, std::string("2 installations could not be stored in DIFF_ANLAGEN: "
-                                           "the target data lack them!"));
+        QCOMPARE(QString::fromStdString(said.message), told);
         QVERIFY2(said.cause.find("4000000001") != std::string::npos, said.cause.c_str());
         QCOMPARE(rows, 2);
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -362,7 +363,12 @@ struct Recorder : workflow::Presenter {
     }
     int waitedWith = 0;  // calls while the run waited on its database thread
     void idle() override { ++waitedWith; }
-    void reading(check::RunProgress::View, std::size_t) override { ++waitedWith; }
+    std::size_t mostRowsRead[2] = {0, 0};  // EVER, ETTIFN: the most rows told
+    void reading(check::RunProgress::View view, std::size_t rows) override {
+        ++waitedWith;
+        std::size_t& most = mostRowsRead[view == check::RunProgress::View::Ever ? 0 : 1];
+        most = std::max(most, rows);
+    }
     void busy(std::string_view what, std::size_t count) override {
         ++waitedWith;
         const std::string told = std::string(what) + " " + std::to_string(count);
@@ -420,6 +426,65 @@ TEST(Run, StampsAreTakenAtTheStartAndAfterTheAnalysis) {
               "Start: " + run.startStamp() + "; Stop: " + run.stopStamp() + "\r\n");
     EXPECT_LE(timeOfDay(run.startStamp()), timeOfDay(whenAnalyzed));
     EXPECT_GT(timeOfDay(run.stopStamp()), timeOfDay(whenAnalyzed));
+}
+
+// Another check holds the output folder for 3.5 s: a check waits for it
+// (up to 30 s) rather than giving up, and says that it waits, to the window
+// as a step and to the console once.
+TEST(Run, ACheckWaitsForTheOutputFolderAndSaysSo) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+    for (const bool console : {false, true}) {
+        testing_support::TempDir out;
+        const std::string folder = text::pathToUtf8(out.path()) + "/";
+        std::optional<text::FolderLock> other;
+        other.emplace(out.path(), std::chrono::milliseconds(0));
+        ASSERT_EQ(other->state(), text::FolderLock::State::Held);
+        std::thread lettingGo([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+            other.reset();
+        });
+        std::string told;
+        if (console) {
+            const Outcome o = runIn(out.path(), db.dsnPath());
+            EXPECT_EQ(o.status, workflow::CheckStatus::Listed) << o.messages;
+            told = o.messages;
+        } else {
+            Recorder said;
+            workflow::Run run({db.dsnPath(), folder}, said);
+            ASSERT_TRUE(run.startUp());
+            EXPECT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+            for (const std::string& step : said.steps) {
+                told += step + "\n";
+            }
+        }
+        lettingGo.join();
+        EXPECT_TRUE(std::filesystem::exists(out / "startstopanl.txt")) << told;
+        const std::string waited(workflow::messages::kStepFolderWait);
+        EXPECT_NE(told.find(waited), std::string::npos) << told;
+        EXPECT_EQ(told.find(waited), told.rfind(waited)) << "said once: " << told;
+    }
+}
+
+// A check of more rows than the progress is told by (every 16,384) tells the
+// front end the rows read as it goes; under the thread sanitizer the count
+// crosses from the database thread to the front end's without a race.
+TEST(Run, TheRowsReadAreToldAsTheCheckGoes) {
+    const std::string rows =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "SELECT CAST(i AS TEXT) AS ANLAGE1 FROM n";
+    FixtureDatabase db("CREATE TABLE EVERVAL AS " + rows + "; CREATE TABLE ETTIFNVAL AS " + rows +
+                       ";");
+    testing_support::TempDir out;
+    Recorder said;
+    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    ASSERT_TRUE(run.startUp());
+    ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+    EXPECT_EQ(run.everCount(), 40000u);
+    // EVER is read last: its latest count is told before the check goes on
+    // (ETTIFN's may be overtaken by EVER's between two tellings).
+    EXPECT_GE(said.mostRowsRead[0], 16384u);
+    EXPECT_LE(said.mostRowsRead[0], 40000u);
+    EXPECT_LE(said.mostRowsRead[1], 40000u);
 }
 
 // "Target" shows every row of its select, not the first packet that the
