@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     TForm1 form1({programFolder(), outputFolder()});
     TViewer form2(form2Settings(), outputFolder(), &form1);
     TViewer form3(form3Settings(), outputFolder(), &form1);
-    form1.setViewers([&form2](odbc::Query& rows,
+    form1.setViewers([&form2](const odbc::RowSet& rows,
                               const ui::FitProgress& fitting) { form2.showRows(rows, fitting); },
-                     [&form3](odbc::Query& rows, const ui::FitProgress& fitting) {
+                     [&form3](const odbc::RowSet& rows, const ui::FitProgress& fitting) {
                          form3.showRows(rows, fitting);
                      });
     QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);

@@ -71,10 +71,12 @@ int main(int argc, char** argv) {
     query.setDatabase(&connection);
     query.setSql("SELECT * FROM Ettifn");
     query.open();
-    p.form3.handOver(&query);
+    query.fetchAll();
+    const odbc::RowSet ettifn = query.takeRows();
+    p.form3.handOver(&ettifn);
     p.form3.show();  // fits its columns over every row
     QApplication::setActiveWindow(&p.form3);
     p.form3.DBGrid1->setFocus();
-    report("viewer grid (9 columns)", query.recordCount(), copyAll(p.form3.DBGrid1));
+    report("viewer grid (9 columns)", ettifn.rowCount(), copyAll(p.form3.DBGrid1));
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "measure.h"
 #include "modal_script.h"
 #include "odbc/query.h"
+#include "row_set_model.h"
 #include "text/large_blocks.h"
 #include "text/text_file.h"
 #include "tform1.h"
@@ -118,9 +119,9 @@ struct Shown {
     double textBytes = 0;
 };
 
-Shown measureShown(const odbc::Query& q) {
+Shown measureShown(const odbc::RowSet& q) {
     Shown s;
-    s.rows = q.recordCount();
+    s.rows = q.rowCount();
     s.cells = s.rows * q.fieldCount();
     for (std::size_t r = 0; r < s.rows; ++r) {
         for (std::size_t c = 0; c < q.fieldCount(); ++c) {
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
             viewerShown = bench::secondsSince(clicked);
             peakAbove = bench::peakResidentBytes();
             auto* viewer = qobject_cast<TViewer*>(modal);
-            shown = measureShown(p.form1.db.SQLQuery3);
+            shown = measureShown(*qobject_cast<RowSetModel*>(viewer->DBGrid1->model())->rows());
             double start = bench::now();
             viewer->FitGrid(viewer->DBGrid1);
             fitted = bench::secondsSince(start);

@@ -46,11 +46,11 @@ class TForm1 : public QWidget, private workflow::Presenter {
     explicit TForm1(const Form1Setup& setup, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Shows a viewer modally over the rows of the query handed over to it
-    // (DataSource3: SQLQuery3 as "Target" or "ETTIFN" left it), telling
+    // Shows a viewer modally over the rows handed over to it
+    // (DataSource3: the rows "Target" or "ETTIFN" read), telling
     // `fitting` how far it is with its columns before it shows.
     using ShowViewer =
-        std::function<void(odbc::Query& DataSource3, const ui::FitProgress& fitting)>;
+        std::function<void(const odbc::RowSet& DataSource3, const ui::FitProgress& fitting)>;
     // The viewers are created after this window.
     void setViewers(ShowViewer form2, ShowViewer form3);
 
@@ -139,7 +139,7 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void rowListed() override;
     void allListed() override;
     void checkEnded(const std::string& stopText) override;
-    void showRows(workflow::DetailView view, odbc::Query& rows) override;
+    void showRows(workflow::DetailView view, const odbc::RowSet& rows) override;
 
     // A long step and its count below "Check", the events run when due.
     void showStep(std::string_view what, std::size_t count);

@@ -1,5 +1,5 @@
 // "Target" and "ETTIFN": the buttons around the run's step, and the viewer
-// that shows SQLQuery3.
+// that shows the rows they read.
 
 #include <QLabel>
 #include <QPushButton>
@@ -71,7 +71,7 @@ void TForm1::waiting(bool shown) {
     }
 }
 
-void TForm1::showRows(workflow::DetailView view, odbc::Query& rows) {
+void TForm1::showRows(workflow::DetailView view, const odbc::RowSet& rows) {
     const ShowViewer& viewer = view == workflow::DetailView::Target ? form2_ : form3_;
     if (viewer) {
         viewer(rows, {.measured =

@@ -15,7 +15,9 @@
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
+#include "opened_query.h"
 #include "placement.h"
+#include "row_set_model.h"
 #include "text/date_time_text.h"
 #include "text_widths.h"
 #include "tviewer.h"
@@ -24,25 +26,29 @@ using namespace testing_support;
 
 namespace {
 
-// A query open on `select` and a viewer over it, exporting into `output`.
+// The rows of `select`, read whole, and a viewer over them, exporting into
+// `output`.
 struct Shown {
     Shown(const std::string& sql, const std::string& select, ViewerSettings settings,
           const std::filesystem::path& output)
         : db(sql), viewer(std::move(settings), folderText(output)) {
-        connection.setFileDsn(db.dsnPath());
-        query.setDatabase(&connection);
-        query.setSql(select);
-        query.open();
-        viewer.handOver(&query);
+        OpenedQuery query(db.dsnPath(), select);
+        query.query.fetchAll();
+        rows = query.query.takeRows();
+        viewer.handOver(&rows);
     }
     void show() {
         viewer.show();
         QCoreApplication::processEvents();
     }
 
+    // The row the grid marks as current.
+    int currentRow() const {
+        return qobject_cast<const RowSetModel*>(viewer.DBGrid1->model())->currentRow();
+    }
+
     FixtureDatabase db;
-    odbc::Connection connection;
-    odbc::Query query;
+    odbc::RowSet rows;
     TViewer viewer;
 };
 
@@ -83,14 +89,13 @@ class ViewerTest : public QObject {
         QCOMPARE(form3.exportFile(), out.path() / "ettifn_withoutbelnr1.txt");
     }
 
-    void fitGridMeasuresTheWidestDisplayTextAndKeepsTheCurrentRow() {
+    void fitGridMeasuresTheWidestDisplayTextFromTheFirstRow() {
         TempDir out;
         Shown s(
             "CREATE TABLE T (SHORT TEXT, LONGTITLE_NARROW TEXT, E TEXT);"
             "INSERT INTO T VALUES ('a', '1', NULL);"
             "INSERT INTO T VALUES ('a much longer value here', '22', '');",
             "SELECT *, SHORT AS AGAIN FROM T", form3Settings(), out.path());
-        s.query.next();  // the second row is current
         s.show();
         const QFontMetrics m(s.viewer.DBGrid1->font());
         QCOMPARE(s.viewer.DBGrid1->columnWidth(0),
@@ -101,7 +106,7 @@ class ViewerTest : public QObject {
         QCOMPARE(s.viewer.DBGrid1->columnWidth(2), 20);
         // The same texts in another column give that column the same width.
         QCOMPARE(s.viewer.DBGrid1->columnWidth(3), s.viewer.DBGrid1->columnWidth(0));
-        QCOMPARE(s.query.currentRow(), std::size_t{1});
+        QCOMPARE(s.currentRow(), 0);
         QVERIFY(s.viewer.ButtonClose->isEnabled());
         QVERIFY(s.viewer.ButtonExc1->isEnabled());
         QVERIFY(!s.viewer.LabelWait->isVisible());
@@ -366,7 +371,7 @@ class ViewerTest : public QObject {
         // The operator has selected a row further down: the export still
         // starts at the first.
         s.viewer.DBGrid1->setCurrentIndex(s.viewer.DBGrid1->model()->index(7, 0));
-        QCOMPARE(s.query.currentRow(), std::size_t{7});
+        QCOMPARE(s.currentRow(), 7);
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
@@ -374,7 +379,7 @@ class ViewerTest : public QObject {
         QCOMPARE(std::count(file.begin(), file.end(), '\n'), 501L);
         QVERIFY(file.starts_with("A;\r\n0;\r\n1;\r\n"));
         QVERIFY(file.ends_with("499;\r\n"));
-        QCOMPARE(s.query.currentRow(), std::size_t{499});
+        QCOMPARE(s.currentRow(), 499);
     }
 
     // The window answers while it exports, but Esc or its title bar's close

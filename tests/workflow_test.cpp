@@ -352,7 +352,6 @@ struct Recorder : workflow::Presenter {
     std::function<void(const std::string&)> onMessage;
     bool answer = true;
     std::size_t rowsShown = 0;
-    std::size_t readBeforeShown = 0;  // by the run itself
     bool shown = false;
     std::vector<std::string> steps;  // each step's words with its last count
     std::function<bool(std::string_view, std::size_t)> goOn;
@@ -389,11 +388,9 @@ struct Recorder : workflow::Presenter {
         said.emplace_back(question);
         return answer;
     }
-    void showRows(workflow::DetailView, odbc::Query& rows) override {
+    void showRows(workflow::DetailView, const odbc::RowSet& rows) override {
         shown = true;
-        readBeforeShown = rows.recordCount();
-        rows.fetchAll();
-        rowsShown = rows.recordCount();
+        rowsShown = rows.rowCount();
     }
 };
 
@@ -529,7 +526,6 @@ TEST(Run, RawDataAreReadWholeAndTold) {
     ASSERT_TRUE(run.startUp());
     ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
     run.showRawData();
-    EXPECT_EQ(said.readBeforeShown, rows);
     EXPECT_EQ(said.rowsShown, rows);
     EXPECT_EQ(said.steps, (std::vector<std::string>{"Selecting from ETTIFN 0",
                                                     "Rows read: " + std::to_string(rows)}));
@@ -573,7 +569,8 @@ TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
     testing_support::TempDir out;
     testing_support::OpenedQuery rows(db.dsnPath(), "SELECT * FROM M");
     std::vector<std::size_t> told;
-    workflow::exportRows(rows.query, {0}, out / "m.txt",
+    rows.query.fetchAll();
+    workflow::exportRows(rows.query.takeRows(), {0}, out / "m.txt",
                          [&told](std::size_t written) { told.push_back(written); });
     EXPECT_EQ(told, (std::vector<std::size_t>{0, 4096, 8192}));
     const std::string file = bytesOf(out / "m.txt");

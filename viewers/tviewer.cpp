@@ -16,10 +16,10 @@
 #include "design_font.h"
 #include "dialogs.h"
 #include "grid_copy.h"
-#include "odbc/query.h"
+#include "odbc/row_set.h"
 #include "placement.h"
-#include "query_table_model.h"
 #include "repaint.h"
+#include "row_set_model.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
 #include "text_widths.h"
@@ -45,7 +45,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setGeometry(8, 8, 940, 392);
-    model_ = new QueryTableModel(this);
+    model_ = new RowSetModel(this);
     DBGrid1->setModel(model_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,7 +110,7 @@ void TViewer::showEvent(QShowEvent* event) {
     }
 }
 
-void TViewer::showRows(odbc::Query& DataSource3, const ui::FitProgress& fitting) {
+void TViewer::showRows(const odbc::RowSet& DataSource3, const ui::FitProgress& fitting) {
     handOver(&DataSource3);
     fitting_ = fitting;
     exec();
@@ -124,7 +124,7 @@ void TViewer::done(int result) {
     if (exporting_) {
         return;
     }
-    // The caller closes the query after the showing; let go of it first.
+    // The rows go with the showing: let go of them first.
     model_->detach();
     QDialog::done(result);
 }
@@ -143,41 +143,33 @@ void TViewer::FormShow() {
     if (fitting_.fitted) {
         fitting_.fitted();
     }
-    if (model_->query() && model_->query()->recordCount() >= 1) {
+    if (model_->rows() && model_->rows()->rowCount() >= 1) {
         ui::setEnabledAtOnce(ButtonExc1, true);
     }
 }
 
 void TViewer::FitGrid(QTableView* grid) {
-    auto* model = qobject_cast<QueryTableModel*>(grid->model());
-    odbc::Query* data = model ? model->query() : nullptr;
+    auto* model = qobject_cast<RowSetModel*>(grid->model());
+    const odbc::RowSet* data = model ? model->rows() : nullptr;
     if (!data) {
-        // No open data set: the grid has no columns to fit.
+        // No rows: the grid has no columns to fit.
         return;
     }
-    const std::size_t bookmark = data->currentRow();
     TextWidths textWidths(grid->font());
     const std::size_t columns = data->fieldCount();
     std::vector<int> widths(columns, 0);
-    // The walk runs on the query itself; the grid hears of it only at the end.
-    // All rows are fetched first: then the texts stand still while the
-    // widths refer to them.
-    data->fetchAll();
     constexpr std::size_t kToldEvery = 4096;
-    std::size_t measured = 0;
-    for (data->first(); !data->eof(); data->next()) {
-        if (measured++ % kToldEvery == 0 && fitting_.measured) {
-            fitting_.measured(measured);
+    for (std::size_t row = 0; row < data->rowCount(); ++row) {
+        if (row % kToldEvery == 0 && fitting_.measured) {
+            fitting_.measured(row + 1);
         }
         for (std::size_t c = 0; c < columns; ++c) {
-            const std::string_view v = data->fieldText(c);
+            const std::string_view v = data->value(row, c);
             if (!v.empty()) {
                 widths[c] = std::max(widths[c], textWidths.width(v));
             }
         }
     }
-    data->setCurrentRow(bookmark);
-    model->attach(data);
     for (std::size_t c = 0; c < columns; ++c) {
         grid->setColumnWidth(static_cast<int>(c), widths[c] + 20);
     }
@@ -206,7 +198,7 @@ void TViewer::ButtonExc1Click() {
     ui::setEnabledAtOnce(ButtonClose, false);
     ui::setEnabledAtOnce(ButtonExc1, false);
 
-    odbc::Query* data = model_->query();
+    const odbc::RowSet* data = model_->rows();
     std::optional<std::string> failure = std::string(workflow::messages::kNothingShown);
     if (data) {
         exporting_ = true;
@@ -216,7 +208,7 @@ void TViewer::ButtonExc1Click() {
                                  [this](std::size_t rows) { showWritten(rows); });
         });
         exporting_ = false;
-        model_->setCurrentRow(static_cast<int>(data->recordCount()) - 1);
+        model_->setCurrentRow(static_cast<int>(data->rowCount()) - 1);
     }
 
     LabelStep->hide();
@@ -232,9 +224,9 @@ std::string TViewer::exportOutcome(const std::optional<std::string>& failure) co
     }
     const std::string written = m::downloadSucceeded(text::pathToUtf8(exportFile()));
     // A view whose rows stopped being readable part-way is no whole export.
-    const odbc::Query* data = model_->query();
+    const odbc::RowSet* data = model_->rows();
     if (data && !data->unreadCause().empty()) {
-        return m::withCause(written, m::exportIncomplete(data->recordCount()));
+        return m::withCause(written, m::exportIncomplete(data->rowCount()));
     }
     return written;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The data viewer: one design built twice. It shows the rows of the query
-// handed over to it when it is shown (the main window's SQLQuery3), fits its
-// columns to the contents each time it opens, and exports the rows to a
-// ";"-separated text file. Form2 ("Target") and Form3 ("ETTIFN") differ only
-// in the settings below.
+// The data viewer: one design built twice. It shows the rows handed over to
+// it when it is shown (what "Target" or "ETTIFN" read), fits its columns to
+// the contents each time it opens, and exports the rows to a ";"-separated
+// text file. Form2 ("Target") and Form3 ("ETTIFN") differ only in the
+// settings below.
 
 #include <QDialog>
 #include <QPoint>
@@ -22,10 +22,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTableView;
-class QueryTableModel;
+class RowSetModel;
 
 namespace odbc {
-class Query;
+class RowSet;
 }
 
 struct ViewerSettings {
@@ -46,12 +46,12 @@ class TViewer : public QDialog {
     // `outputFolder` ends with its separator.
     TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent = nullptr);
 
-    // Shows the window modally over the rows of `DataSource3`, which stays
-    // open and unchanged in its place until the window closes; `fitting` is
-    // told how far FitGrid is before the window shows.
-    void showRows(odbc::Query& DataSource3, const ui::FitProgress& fitting = {});
-    // The query the window shows from its next showing on (none: nullptr).
-    void handOver(odbc::Query* DataSource3) { dataSource3_ = DataSource3; }
+    // Shows the window modally over `DataSource3`, which stays in its place
+    // until the window closes; `fitting` is told how far FitGrid is before
+    // the window shows.
+    void showRows(const odbc::RowSet& DataSource3, const ui::FitProgress& fitting = {});
+    // The rows the window shows from its next showing on (none: nullptr).
+    void handOver(const odbc::RowSet* DataSource3) { dataSource3_ = DataSource3; }
 
     QPushButton* ButtonClose;
     QPushButton* ButtonExc1;
@@ -61,8 +61,8 @@ class TViewer : public QDialog {
     // Beside the wait label during an export: the rows written so far.
     QLabel* LabelStep;
 
-    // Sets every column to its widest display text, over every row of the
-    // query, + 20 pixels.
+    // Sets every column to its widest display text, over every row, + 20
+    // pixels.
     void FitGrid(QTableView* grid);
 
     std::filesystem::path exportFile() const;
@@ -82,14 +82,14 @@ class TViewer : public QDialog {
     // What the export's box says: its failure, or where it was written and
     // whether the view it wrote was whole.
     std::string exportOutcome(const std::optional<std::string>& failure) const;
-    // The query's columns as the grid shows them now (they can be dragged).
+    // The columns as the grid shows them now (they can be dragged).
     std::vector<std::size_t> columnsInGridOrder() const;
 
     ViewerSettings settings_;
     std::string outputFolder_;
-    QueryTableModel* model_;
-    odbc::Query* dataSource3_ = nullptr;  // while the window is shown
-    ui::FitProgress fitting_;             // while it is being shown
+    RowSetModel* model_;
+    const odbc::RowSet* dataSource3_ = nullptr;  // while the window is shown
+    ui::FitProgress fitting_;                    // while it is being shown
     ui::EventPump events_;
     bool exporting_ = false;  // the window stays open meanwhile
 };

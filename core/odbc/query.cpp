@@ -70,8 +70,6 @@ void Query::open() {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "allocate statement");
     stmt_ = stmt;
-    open_ = true;
-    unreadCause_.clear();
     if (rowLimit_ > 0) {
         SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(rowLimit_), 0);
     }
@@ -102,32 +100,28 @@ void Query::execute() {
     }
 }
 
-void Query::freeStatement() {
-    if (stmt_) {
-        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
-        stmt_ = nullptr;
-    }
-}
-
-void Query::keepFetchedRows(std::string unreadCause) {
-    freeStatement();
-    allFetched_ = true;
-    unreadCause_ = std::move(unreadCause);
-}
-
 void Query::close() {
-    if (!open_) {
+    if (!stmt_) {
         return;
     }
-    freeStatement();
-    open_ = false;
-    unreadCause_.clear();
+    SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
+    stmt_ = nullptr;
     fieldNames_.clear();
     kinds_.clear();
     cells_.release();
     current_ = 0;
     eof_ = true;
     allFetched_ = true;
+}
+
+RowSet Query::takeRows(std::string unreadCause) {
+    RowSet rows(std::move(fieldNames_), std::move(kinds_), std::move(cells_),
+                std::move(unreadCause));
+    fieldNames_.clear();
+    kinds_.clear();
+    cells_.release();
+    close();
+    return rows;
 }
 
 void Query::describeColumns() {

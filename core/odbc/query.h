@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "odbc/row_set.h"
 #include "text/chunked_text_list.h"
 #include "text/typed_text.h"
 
@@ -44,7 +45,7 @@ class Query {
     // query stays closed. Opening an open query does nothing.
     void open();
     void close();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return stmt_ != nullptr; }
 
     std::size_t recordCount() const { return isOpen() ? rowCount() : 0; }
     void first();
@@ -75,16 +76,11 @@ class Query {
     bool fetchMore(std::size_t rows = kPacketRows);
     void fetchAll();
     bool allFetched() const { return allFetched_; }
-    // The rows fetched so far are the whole result from here on, and the
-    // statement is freed: the query stays open on those rows, and nothing
-    // more is asked of the driver, so that what ends the transaction (a
-    // commit that closes cursors, a lock let go) cannot touch them. A row
-    // that could not be read ends the result there: `unreadCause` keeps the
-    // driver's words for it.
-    void keepFetchedRows(std::string unreadCause = {});
-    // The driver's words for the row that ended the result before its end;
-    // empty when every row was read.
-    const std::string& unreadCause() const { return unreadCause_; }
+    // The rows fetched so far as a row set of their own, the query closed:
+    // what ends the transaction afterwards (a commit that closes cursors, a
+    // lock let go) cannot touch them. `unreadCause`: the driver's words for
+    // a row that could not be read and ended the reading before the end.
+    RowSet takeRows(std::string unreadCause = {});
 
     // The fast path for reading one column of a large result: hands every
     // value from the first row to the end to `sink`, the rows not fetched
@@ -120,7 +116,6 @@ class Query {
         return fieldNames_.empty() ? 0 : cells_.size() / fieldNames_.size();
     }
     void describeColumns();
-    void freeStatement();
     void execute();
     bool fetchRow();
     std::size_t declaredChars(std::size_t column) const;
@@ -134,10 +129,8 @@ class Query {
     std::vector<text::ValueKind> kinds_;
     text::ChunkedTextList cells_;
     std::size_t current_ = 0;
-    bool open_ = false;
     bool eof_ = true;
     bool allFetched_ = true;
-    std::string unreadCause_;
 };
 
 }  // namespace odbc

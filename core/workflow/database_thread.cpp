@@ -23,7 +23,7 @@ void Relay::waiting(bool shown) {
     relay([shown](Presenter& p) { p.waiting(shown); });
 }
 
-void Relay::showRows(DetailView view, odbc::Query& rows) {
+void Relay::showRows(DetailView view, const odbc::RowSet& rows) {
     relay([view, &rows](Presenter& p) { p.showRows(view, rows); });
 }
 

@@ -41,7 +41,7 @@ class Relay : public Presenter {
     void message(const std::string& text) override;
     bool confirm(std::string_view caption, std::string_view question) override;
     void waiting(bool shown) override;
-    void showRows(DetailView view, odbc::Query& rows) override;
+    void showRows(DetailView view, const odbc::RowSet& rows) override;
     bool stepping(std::string_view what, std::size_t count) override;
     void busy(std::string_view what, std::size_t count) override;
     void reading(check::RunProgress::View view, std::size_t rows) override;

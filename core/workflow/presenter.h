@@ -13,7 +13,7 @@
 #include "check/check_run.h"
 
 namespace odbc {
-class Query;
+class RowSet;
 }
 
 namespace workflow {
@@ -54,8 +54,8 @@ class Presenter {
     virtual void idle() {}
 
     // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
-    // closes it; `rows` stays open and unchanged until this returns.
-    virtual void showRows(DetailView, odbc::Query& /*rows*/) {}
+    // closes it; `rows` were read whole before and stay until this returns.
+    virtual void showRows(DetailView, const odbc::RowSet& /*rows*/) {}
 };
 
 }  // namespace workflow

@@ -2,27 +2,26 @@
 
 #include <string>
 
-#include "odbc/query.h"
+#include "odbc/row_set.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
 
 namespace workflow {
 
-void exportRows(odbc::Query& rows, const std::vector<std::size_t>& columnOrder,
+void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& columnOrder,
                 const std::filesystem::path& file,
                 const std::function<void(std::size_t)>& written) {
     constexpr std::size_t kToldEvery = 4096;
     if (written) {
         written(0);
     }
-    rows.fetchAll();
     text::TextFileWriter out(file);
     std::string line;
     for (const std::size_t column : columnOrder) {
         text::appendExportField(line, rows.fieldNames()[column]);
     }
     out.writeLine(line);
-    for (std::size_t row = 0; row < rows.recordCount(); ++row) {
+    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
         line.clear();
         for (const std::size_t column : columnOrder) {
             text::appendExportField(line, rows.value(row, column));

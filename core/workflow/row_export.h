@@ -10,16 +10,15 @@
 #include <vector>
 
 namespace odbc {
-class Query;
+class RowSet;
 }
 
 namespace workflow {
 
-// Fetches what is left of the result first. Throws when a row cannot be
-// read or the file cannot be written; the old file then stays as it was.
-// `written` is told the rows written so far before the first and after
+// Throws when the file cannot be written; the old file then stays as it
+// was. `written` is told the rows written so far before the first and after
 // every 4,096 rows.
-void exportRows(odbc::Query& rows, const std::vector<std::size_t>& columnOrder,
+void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& columnOrder,
                 const std::filesystem::path& file,
                 const std::function<void(std::size_t rows)>& written = {});
 

@@ -188,10 +188,13 @@ void Run::targetSteps(Presenter& p) {
         return;
     }
     const auto notShown = target.openRows();
-    if (!notShown && !loadRows(db.SQLQuery3, [&p](std::size_t rows) {
-            return p.stepping(m::kStepReading, rows);
-        })) {
-        return;
+    std::optional<odbc::RowSet> rows;
+    if (!notShown) {
+        rows = readRows(db.SQLQuery3,
+                        [&p](std::size_t read) { return p.stepping(m::kStepReading, read); });
+        if (!rows) {
+            return;
+        }
     }
     // Saved before the viewer opens: the rows to show are read already, and
     // nothing stays locked while the operator looks at them.
@@ -210,10 +213,11 @@ void Run::targetSteps(Presenter& p) {
         p.message(m::withCause(m::kTargetNotShown, *notShown));
         return;
     }
-    showReadRows(p, DetailView::Target);
+    showReadRows(p, DetailView::Target, *rows);
 }
 
-bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& tell) {
+std::optional<odbc::RowSet> Run::readRows(odbc::Query& query,
+                                          const std::function<bool(std::size_t)>& tell) {
     // The viewer measures every row to fit its columns: the rows are read
     // here, where the operator sees how far it is. A row that cannot be read
     // ends the reading; the viewer shows those before it, and says so.
@@ -221,18 +225,19 @@ bool Run::loadRows(odbc::Query& rows, const std::function<bool(std::size_t)>& te
     bool goOn = true;
     const auto unread = failureOf([&] {
         for (bool more = true; more && goOn;) {
-            more = rows.fetchMore(kRowsAtOnce);
-            goOn = tell(rows.recordCount());
+            more = query.fetchMore(kRowsAtOnce);
+            goOn = tell(query.recordCount());
         }
     });
-    rows.keepFetchedRows(unread.value_or(std::string()));
-    return goOn;
+    if (!goOn) {
+        return std::nullopt;
+    }
+    return query.takeRows(unread.value_or(std::string()));
 }
 
-void Run::showReadRows(Presenter& p, DetailView view) {
-    odbc::Query& rows = db.SQLQuery3;
+void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) {
     if (!rows.unreadCause().empty()) {
-        p.message(m::withCause(m::onlyRowsRead(rows.recordCount()), rows.unreadCause()));
+        p.message(m::withCause(m::onlyRowsRead(rows.rowCount()), rows.unreadCause()));
     }
     p.showRows(view, rows);
 }
@@ -241,9 +246,10 @@ void Run::rawSteps(Presenter& p) {
     p.waiting(true);
     p.busy(m::kStepSelectingRaw, 0);
     const auto failure = openRawRows(db);
+    std::optional<odbc::RowSet> rows;
     if (!failure) {
-        loadRows(db.SQLQuery3, [&p](std::size_t rows) {
-            p.busy(m::kStepReading, rows);
+        rows = readRows(db.SQLQuery3, [&p](std::size_t read) {
+            p.busy(m::kStepReading, read);
             return true;
         });
         // The rows are held by the program now: the read transaction ends
@@ -256,7 +262,7 @@ void Run::rawSteps(Presenter& p) {
         p.message(m::withCause(m::kRawNotShown, *failure));
         return;
     }
-    showReadRows(p, DetailView::Raw);
+    showReadRows(p, DetailView::Raw, *rows);
 }
 
 }  // namespace workflow

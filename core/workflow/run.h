@@ -8,10 +8,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "check/result_grid.h"
+#include "odbc/row_set.h"
 #include "text/chunked_text_list.h"
 #include "workflow/check_steps.h"
 #include "workflow/database.h"
@@ -84,12 +86,13 @@ class Run {
     // The steps of "Target" and "ETTIFN", telling `p`.
     void targetSteps(Presenter& p);
     void rawSteps(Presenter& p);
-    // Reads every row of `rows`, telling `tell` how many so far, and frees
-    // its statement, keeping the rows; false when `tell` answered false (the
-    // operator abandoned it).
-    bool loadRows(odbc::Query& rows, const std::function<bool(std::size_t rows)>& tell);
-    // Shows SQLQuery3's rows, after a word when a row could not be read.
-    void showReadRows(Presenter& p, DetailView view);
+    // Reads every row of `query` into a row set, telling `tell` how many so
+    // far, and closes it; nothing when `tell` answered false (the operator
+    // abandoned it).
+    std::optional<odbc::RowSet> readRows(odbc::Query& query,
+                                         const std::function<bool(std::size_t rows)>& tell);
+    // Shows `rows`, after a word when a row could not be read.
+    void showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows);
 
     RunSetup setup_;
     Presenter& presenter_;

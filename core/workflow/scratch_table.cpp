@@ -103,7 +103,7 @@ std::optional<std::string> ScratchTable::openRows() {
 std::optional<std::string> ScratchTable::save() {
     // Committed before the connection closes, so that a commit that fails
     // (a lock another program holds) is told and rolled back.
-    db_.SQLQuery3.keepFetchedRows(db_.SQLQuery3.unreadCause());
+    db_.SQLQuery3.close();
     db_.SQLTransaction3.setEndAction(odbc::Transaction::EndAction::Commit);
     return failureOf([this] { db_.SQLTransaction3.end(); });
 }

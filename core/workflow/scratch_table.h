@@ -51,9 +51,10 @@ class ScratchTable {
     // second time where the first failed; the cause when both failed.
     std::optional<std::string> openRows();
 
-    // Commits; a commit that fails is rolled back and its cause returned.
-    // SQLQuery3 holds no statement by then (the rows it shows are read),
-    // so a driver whose commit closes or deletes cursors takes nothing away.
+    // Closes SQLQuery3 and commits; a commit that fails is rolled back and
+    // its cause returned. The rows to show are a row set of their own by
+    // then, so a driver whose commit closes or deletes cursors takes nothing
+    // away.
     std::optional<std::string> save();
 
   private:

@@ -53,9 +53,9 @@ struct Program {
           form2(form2Settings(), folderText(output), &form1),
           form3(form3Settings(), folderText(output), &form1),
           ended(&form1, &TForm1::programEndRequested) {
-        form1.setViewers([this](odbc::Query& rows,
+        form1.setViewers([this](const odbc::RowSet& rows,
                                 const ui::FitProgress& fitting) { form2.showRows(rows, fitting); },
-                         [this](odbc::Query& rows, const ui::FitProgress& fitting) {
+                         [this](const odbc::RowSet& rows, const ui::FitProgress& fitting) {
                              form3.showRows(rows, fitting);
                          });
     }

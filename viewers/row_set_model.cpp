@@ -1,0 +1,67 @@
+#include "row_set_model.h"
+
+#include "odbc/row_set.h"
+
+RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RowSetModel::attach(const odbc::RowSet* rows) {
+    beginResetModel();
+    rows_ = rows;
+    currentRow_ = rows_ && rows_->rowCount() > 0 ? 0 : -1;
+    endResetModel();
+}
+
+void RowSetModel::setCurrentRow(int row) {
+    if (row == currentRow_) {
+        return;
+    }
+    const int before = currentRow_;
+    currentRow_ = row;
+    for (int changed : {before, row}) {
+        if (changed >= 0 && changed < rowCount()) {
+            emit headerDataChanged(Qt::Vertical, changed, changed);
+        }
+    }
+}
+
+int RowSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->rowCount());
+}
+
+int RowSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->fieldCount());
+}
+
+QVariant RowSetModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
+        index.column() >= columnCount()) {
+        return {};
+    }
+    const std::string_view v = rows_->value(static_cast<std::size_t>(index.row()),
+                                            static_cast<std::size_t>(index.column()));
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+QVariant RowSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || !rows_) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount()) {
+            return {};
+        }
+        return QString::fromStdString(rows_->fieldNames()[static_cast<std::size_t>(section)]);
+    }
+    return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
+}
+
+std::string_view RowSetModel::cellText(int row, int column, std::string&) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+        return {};
+    }
+    return rows_->value(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+}
+
+Qt::ItemFlags RowSetModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
