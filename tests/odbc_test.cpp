@@ -456,6 +456,41 @@ TEST(Transaction, RollbackEndActionDropsTheWork) {
     EXPECT_EQ(s.query.fieldText(std::size_t{0}), "0");
 }
 
+// A transaction as a scope keeps its work only when committed: left without
+// a commit, by its end or by a throw, it rolls back, whatever end action
+// the transaction had before.
+TEST(Transaction, AScopeKeepsItsWorkOnlyWhenCommitted) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    Slot s(c);
+    auto insert = [&s](int value) {
+        s.query.setSql("INSERT INTO T VALUES (" + std::to_string(value) + ")");
+        EXPECT_THROW(s.query.open(), odbc::NoResultSet);
+    };
+    s.transaction.setEndAction(odbc::Transaction::EndAction::Commit);
+    {
+        const odbc::TransactionScope left(s.transaction);
+        insert(1);
+    }
+    EXPECT_FALSE(s.transaction.active());
+    try {
+        const odbc::TransactionScope thrown(s.transaction);
+        insert(2);
+        throw std::runtime_error("a step failed");
+    } catch (const std::runtime_error&) {
+    }
+    {
+        odbc::TransactionScope committed(s.transaction);
+        insert(3);
+        committed.commit();
+    }
+    c.close();
+    s.query.setSql("SELECT A FROM T");
+    s.query.open();
+    EXPECT_EQ(readAll(s.query), std::vector<std::string>{"3"});
+}
+
 // A result read inside a transaction comes row by row, not whole at its
 // opening: a row that fails late fails only when it is reached. (A viewer
 // of millions of rows would otherwise hold the driver's copy of them all.)

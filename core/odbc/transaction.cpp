@@ -60,4 +60,24 @@ void Transaction::end() {
     }
 }
 
+TransactionScope::TransactionScope(Transaction& transaction) : transaction_(transaction) {
+    transaction_.setEndAction(Transaction::EndAction::Rollback);
+    transaction_.start();
+}
+
+TransactionScope::~TransactionScope() {
+    transaction_.setEndAction(Transaction::EndAction::Rollback);
+    try {
+        transaction_.end();
+    } catch (...) {
+        // A rollback that fails leaves nothing to tell: the connection's
+        // closing rolls back what is pending all the same.
+    }
+}
+
+void TransactionScope::commit() {
+    transaction_.setEndAction(Transaction::EndAction::Commit);
+    transaction_.end();
+}
+
 }  // namespace odbc

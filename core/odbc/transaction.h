@@ -34,4 +34,22 @@ class Transaction {
     bool active_ = false;
 };
 
+// A transaction as a scope: begun when made, committed only by commit(),
+// rolled back when the scope is left without it (a failure, an abandoned
+// step), whatever end action the transaction had.
+class TransactionScope {
+  public:
+    // Starts `transaction` (connecting first if needed); throws as start().
+    explicit TransactionScope(Transaction& transaction);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    // A commit that fails is rolled back, and its failure thrown.
+    void commit();
+
+  private:
+    Transaction& transaction_;
+};
+
 }  // namespace odbc

@@ -19,10 +19,9 @@ constexpr const char* kInsertTarget = "INSERT INTO DIFF_ANLAGEN (ANLAGE1) VALUES
 
 std::optional<std::string> ScratchTable::prepare() {
     // Everything "Target" does to the table is one transaction, begun here
-    // and committed by save(); a database closed without it rolls it back.
-    // A database that cannot be reached fails at the creation below.
-    db_.SQLTransaction3.setEndAction(odbc::Transaction::EndAction::Rollback);
-    guarded([this] { db_.SQLTransaction3.start(); });
+    // and committed by save(). A database that cannot be reached fails at
+    // the creation below.
+    guarded([this] { transaction_.emplace(db_.SQLTransaction3); });
     run(kDropTarget);  // there may be no table yet
     const auto createFailed = run(kCreateTarget);
     if (!createFailed) {
@@ -104,8 +103,10 @@ std::optional<std::string> ScratchTable::save() {
     // Committed before the connection closes, so that a commit that fails
     // (a lock another program holds) is told and rolled back.
     db_.SQLQuery3.close();
-    db_.SQLTransaction3.setEndAction(odbc::Transaction::EndAction::Commit);
-    return failureOf([this] { db_.SQLTransaction3.end(); });
+    if (!transaction_) {
+        return "the transaction of DIFF_ANLAGEN was never begun";
+    }
+    return failureOf([this] { transaction_->commit(); });
 }
 
 }  // namespace workflow

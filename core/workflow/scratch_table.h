@@ -1,14 +1,17 @@
 #pragma once
 // "Target": the listed installations copied into the scratch table
 // DIFF_ANLAGEN of the operator's database, and its rows joined with EVERALL
-// on SQLQuery3. All of it is one transaction (SQLTransaction3), begun by
-// prepare() and committed by save(), or rolled back when the database
-// closes without it.
+// on SQLQuery3. All of it is one transaction (SQLTransaction3) in a scope
+// of the scratch table's: begun by prepare(), committed by save(), and
+// rolled back when the scratch table goes without it (a failure, an
+// abandoned "Target").
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "odbc/transaction.h"
 
 namespace check {
 class ResultGrid;
@@ -27,7 +30,8 @@ class ScratchTable {
 
     explicit ScratchTable(Database& db) : db_(db) {}
 
-    // Drops and creates DIFF_ANLAGEN; where the old table cannot be dropped
+    // Begins the transaction, drops and creates DIFF_ANLAGEN; where the old
+    // table cannot be dropped
     // it is emptied instead, so that no earlier rows mix with these. Returns
     // the causes when neither worked.
     std::optional<std::string> prepare();
@@ -61,6 +65,7 @@ class ScratchTable {
     std::optional<std::string> run(const char* statement);
 
     Database& db_;
+    std::optional<odbc::TransactionScope> transaction_;
 };
 
 }  // namespace workflow
