@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
+#include <algorithm>
 #include <exception>
 
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
 #include "grid_copy.h"
+#include "record_line.h"
 #include "repaint.h"
 #include "result_grid_model.h"
 
@@ -94,6 +96,20 @@ void TForm1::createControls() {
     LabelStep->hide();
     ButtonCancel = ui::makeButton(this, "Cancel", QRect(8, 180, 75, 25), "Abandon Target");
     ButtonCancel->hide();
+
+    // Beside the grid's foot, below the view counts: where the grid's
+    // current row stands among the listed ones.
+    LabelRecord = new QLabel(this);
+    LabelRecord->setGeometry(8, 332, 75, 30);
+    LabelRecord->setWordWrap(true);
+    LabelRecord->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    ui::followRecords(StringGrid1, LabelRecord, [this](int current) {
+        // Row 0 holds the headings; the listed rows follow it.
+        const auto listed = static_cast<std::size_t>(std::max(run.grid().diffCount(), 0));
+        const bool counted = current >= 1 && static_cast<std::size_t>(current) <= listed;
+        return ui::RecordPosition{counted ? static_cast<std::size_t>(current) : 0, listed};
+    });
+    FindBar1 = new ui::FindBar(StringGrid1, true);
 
     setTabOrder(ButtonQuit, StringGrid1);
     setTabOrder(StringGrid1, ButtonCheck);

@@ -18,6 +18,7 @@
 
 #include "check/result_grid.h"
 #include "event_pump.h"
+#include "find_bar.h"
 #include "fit_progress.h"
 #include "text/chunked_text_list.h"
 #include "workflow/presenter.h"
@@ -72,6 +73,9 @@ class TForm1 : public QWidget, private workflow::Presenter {
     QPushButton* ButtonRAW;
     QLabel* LabelStep;
     QPushButton* ButtonCancel;
+    // Ctrl+F: finding in the result grid; its record line in the free column.
+    ui::FindBar* FindBar1;
+    QLabel* LabelRecord;
 
     // The run the window presents.
     workflow::Run run;

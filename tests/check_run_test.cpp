@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -13,6 +14,7 @@
 #include "gui_fixture.h"
 #include "held_lock.h"
 #include "modal_script.h"
+#include "text/date_time_text.h"
 #include "workflow/messages.h"
 #include "workflow/unattended_check.h"
 
@@ -213,6 +215,33 @@ class CheckRunTest : public QObject {
         s.script.yes();
         QTest::keyClick(s.p.form1.ButtonQuit, Qt::Key_Return);
         QCOMPARE(s.p.ended.count(), 1);
+    }
+
+    // Ctrl+F in the result grid: is an installation listed, and where? The
+    // record line beside the grid tells the row among those listed.
+    void findAnInstallationInTheResultGrid() {
+        text::applyStartupFormats();
+        Started s(keyTable("EVERVAL", {"400264745", "400264746", "400264747", "1"}) +
+                  keyTable("ETTIFNVAL", {"1", "x"}));
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        TForm1& f = s.p.form1;
+        QCOMPARE(f.DiffCount(), 3);
+        QCOMPARE(f.LabelRecord->text(), QString("3 rows"));
+        QApplication::setActiveWindow(&f);
+        f.StringGrid1->setFocus();
+        QTest::keyClick(f.StringGrid1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(f.FindBar1->isVisible());
+        QTest::keyClicks(f.FindBar1->FindText, "400264746");
+        QTest::keyClick(f.FindBar1->FindText, Qt::Key_Return);
+        QTRY_VERIFY(!f.FindBar1->searching());
+        QCOMPARE(f.StringGrid1->currentIndex().row(), 2);
+        QCOMPARE(f.StringGrid1->currentIndex().column(), 1);
+        QCOMPARE(f.LabelRecord->text(), QString("Row 2 of 3"));
+        QTest::keyClick(f.FindBar1->FindText, Qt::Key_Escape);
+        QVERIFY(!f.FindBar1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.StringGrid1);
+        QCOMPARE(f.StringGrid1->geometry(), QRect(88, 88, 192, 272));
     }
 
     // A new check shows the grid from its first row, wherever the last one

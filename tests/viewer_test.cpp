@@ -1,15 +1,19 @@
 // The viewer window on its own: fitting, states and the text export.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <random>
 
+#include "find_bar.h"
 #include "grid_copy.h"
 #include "gui_fixture.h"
 #include "modal_script.h"
@@ -462,6 +466,188 @@ class ViewerTest : public QObject {
         QVERIFY(s.viewer.ButtonClose->isEnabled());
         QVERIFY(s.viewer.ButtonExc1->isEnabled());
         QCOMPARE(s.viewer.DBGrid1->model()->rowCount(), 2);
+    }
+
+    // Ctrl+F, Enter, F3, Shift+F3 and Esc, by keyboard alone: the match is
+    // made current and shown, the search goes on from the start past the
+    // last cell and says so, "Not found" is said in the bar, and Esc gives
+    // the focus and the room back to the grid.
+    void findByKeyboardAlone() {
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A TEXT, B TEXT);"
+            "INSERT INTO T VALUES ('alpha', 'x'), ('beta', 'Alphabet'), ('gamma', 'ALPHA');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        QApplication::setActiveWindow(&s.viewer);
+        s.viewer.DBGrid1->setFocus();
+        const QRect designed = s.viewer.DBGrid1->geometry();
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar.isVisible());
+        QCOMPARE(QApplication::focusWidget(), bar.FindText);
+        QVERIFY(s.viewer.DBGrid1->geometry().bottom() < bar.geometry().top());
+        QTest::keyClicks(bar.FindText, "alpha");
+        auto current = [&s] {
+            const QModelIndex i = s.viewer.DBGrid1->currentIndex();
+            return QPoint(i.column(), i.row());
+        };
+        // From the current cell (the first) onwards: part of a cell, any case.
+        QTest::keyClick(bar.FindText, Qt::Key_Return);
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(current(), QPoint(1, 1));
+        QVERIFY(s.viewer.isVisible());  // Enter found, it did not close the window
+        QTest::keyClick(bar.FindText, Qt::Key_F3);
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(current(), QPoint(1, 2));
+        QCOMPARE(bar.FindSaid->text(), QString());
+        QTest::keyClick(bar.FindText, Qt::Key_F3);
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(current(), QPoint(0, 0));
+        QCOMPARE(bar.FindSaid->text(), QString("Went on from the start"));
+        QTest::keyClick(bar.FindText, Qt::Key_F3, Qt::ShiftModifier);
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(current(), QPoint(1, 2));
+        QCOMPARE(bar.FindSaid->text(), QString("Went on from the end"));
+        QTest::keyClicks(bar.FindText, "zzz");
+        QTest::keyClick(bar.FindText, Qt::Key_Return);
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(bar.FindSaid->text(), QString("Not found"));
+        QCOMPARE(current(), QPoint(1, 2));
+        QTest::keyClick(bar.FindText, Qt::Key_Escape);
+        QVERIFY(!bar.isVisible());
+        QVERIFY(s.viewer.isVisible());  // Esc closed the bar, not the window
+        QCOMPARE(QApplication::focusWidget(), s.viewer.DBGrid1);
+        QCOMPARE(s.viewer.DBGrid1->geometry(), designed);
+    }
+
+    // What is matched: the text the grid shows, the whole cell or a part,
+    // the letter case as asked.
+    void findMatchesWhatTheGridShows_data() {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("wholeCell");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("foundRow");  // -1: not found
+        QTest::newRow("a number as shown") << "770,11" << true << false << 1;
+        QTest::newRow("a date as shown") << "20.11.2018" << true << false << 2;
+        QTest::newRow("part of a cell") << "0,1" << false << false << 1;
+        QTest::newRow("not the whole cell") << "770" << true << false << -1;
+        QTest::newRow("case ignored") << "grüsse" << false << false << 3;
+        QTest::newRow("case ignored beyond ASCII") << "ÄRGER" << true << false << 4;
+        QTest::newRow("case matched") << "grüsse" << false << true << -1;
+    }
+    void findMatchesWhatTheGridShows() {
+        QFETCH(QString, wanted);
+        QFETCH(bool, wholeCell);
+        QFETCH(bool, matchCase);
+        QFETCH(int, foundRow);
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (W DOUBLE, D DATE, N TEXT);"
+            "INSERT INTO T VALUES (1, NULL, 'first'), (770.11, NULL, NULL),"
+            "(NULL, '2018-11-20', NULL), (NULL, NULL, 'Viele Grüsse'), (NULL, NULL, 'ärger');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText(wanted);
+        bar.FindWhere->setCurrentIndex(wholeCell ? 1 : 0);
+        bar.MatchCase->setChecked(matchCase);
+        bar.findNext();
+        QTRY_VERIFY(!bar.searching());
+        if (foundRow < 0) {
+            QCOMPARE(bar.FindSaid->text(), QString("Not found"));
+            QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), 0);
+        } else {
+            QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), foundRow);
+        }
+    }
+
+    // The record line tells the current row and how many rows the view
+    // holds, grouped as the program groups counts; a search past a slice
+    // of cells (100,000) goes on between the window's events.
+    void theRecordLineFollowsTheCurrentRow() {
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE M AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 120000) SELECT i AS A FROM n;",
+            "SELECT * FROM M", form3Settings(), out.path());
+        s.show();
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 120.000"));
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText("119999");
+        bar.FindWhere->setCurrentIndex(1);
+        int eventsMeanwhile = 0;
+        QTimer meanwhile;
+        connect(&meanwhile, &QTimer::timeout, [&eventsMeanwhile] { ++eventsMeanwhile; });
+        meanwhile.start(0);
+        bar.findNext();
+        QVERIFY(bar.searching());  // more than one slice: not done at once
+        QTRY_VERIFY(!bar.searching());
+        meanwhile.stop();
+        QVERIFY(eventsMeanwhile >= 1);
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 119.999 of 120.000"));
+    }
+
+    // A click on a column's title sorts by it, a second one descending:
+    // numbers as numbers, dates as dates, empty cells first, equal cells in
+    // their order, so sorting by B and then by A sorts by both. Copying
+    // follows the order shown; the export keeps the order read.
+    void aClickOnATitleSortsByItsColumn() {
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A INTEGER, B TEXT, D DATE);"
+            "INSERT INTO T VALUES (10, 'b', '2018-11-20'), (2, 'a', '2019-01-05'),"
+            "(NULL, 'b', '2017-12-31'), (2, 'B', NULL), (10, 'a', '2018-02-01');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        auto shown = [&s](int column) {
+            QStringList cells;
+            for (int row = 0; row < s.viewer.DBGrid1->model()->rowCount(); ++row) {
+                cells << s.viewer.DBGrid1->model()->index(row, column).data().toString();
+            }
+            return cells.join('|');
+        };
+        auto click = [&s](int column) {
+            s.viewer.sortBy(column);
+            QVERIFY(s.viewer.LabelWait->isVisible() || !s.viewer.sorting());
+            QTRY_VERIFY(!s.viewer.sorting());
+            QVERIFY(!s.viewer.LabelWait->isVisible());
+        };
+        click(0);
+        QCOMPARE(shown(0), QString("|2|2|10|10"));
+        QCOMPARE(s.viewer.DBGrid1->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        click(0);
+        QCOMPARE(shown(0), QString("10|10|2|2|"));
+        QCOMPARE(s.viewer.DBGrid1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        click(2);
+        QCOMPARE(shown(2), QString("|31.12.2017|01.02.2018|20.11.2018|05.01.2019"));
+        // By B (letter case ignored, equal ones in their order), then by A.
+        click(1);
+        click(0);
+        QCOMPARE(shown(0) + " / " + shown(1), QString("|2|2|10|10 / b|a|B|a|b"));
+
+        s.viewer.DBGrid1->setFocus();
+        s.viewer.DBGrid1->selectAll();
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith("\tb\t31.12.2017\r\n2\ta\t05.01.2019\r\n"), qPrintable(copied));
+
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QCOMPARE(readBytes(s.viewer.exportFile()),
+                 std::string("A;B;D;\r\n10;b;20.11.2018;\r\n2;a;05.01.2019;\r\n;b;31.12.2017;\r\n"
+                             "2;B;;\r\n10;a;01.02.2018;\r\n"));
+        // A new showing shows the rows as read.
+        s.viewer.ButtonClose->click();
+        s.show();
+        QCOMPARE(shown(0), QString("10|2||2|10"));
+        QVERIFY(!s.viewer.DBGrid1->horizontalHeader()->isSortIndicatorShown());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "row_set_model.h"
 
+#include <algorithm>
+
 #include "odbc/row_set.h"
 
 RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -7,8 +9,16 @@ RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 void RowSetModel::attach(const odbc::RowSet* rows) {
     beginResetModel();
     rows_ = rows;
+    order_ = text::readOrder(rows_ ? rows_->rowCount() : 0);
     currentRow_ = rows_ && rows_->rowCount() > 0 ? 0 : -1;
     endResetModel();
+}
+
+void RowSetModel::setOrder(text::RowOrder order) {
+    emit layoutAboutToBeChanged();
+    order_ = std::move(order);
+    emit layoutChanged();
+    emit headerDataChanged(Qt::Vertical, 0, std::max(rowCount() - 1, 0));
 }
 
 void RowSetModel::setCurrentRow(int row) {
@@ -37,8 +47,8 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
         index.column() >= columnCount()) {
         return {};
     }
-    const std::string_view v = rows_->value(static_cast<std::size_t>(index.row()),
-                                            static_cast<std::size_t>(index.column()));
+    const std::string_view v =
+        rows_->value(setRow(index.row()), static_cast<std::size_t>(index.column()));
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
@@ -59,7 +69,7 @@ std::string_view RowSetModel::cellText(int row, int column, std::string&) const 
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return {};
     }
-    return rows_->value(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+    return rows_->value(setRow(row), static_cast<std::size_t>(column));
 }
 
 Qt::ItemFlags RowSetModel::flags(const QModelIndex& index) const {

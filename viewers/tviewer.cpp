@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "grid_copy.h"
 #include "odbc/row_set.h"
 #include "placement.h"
+#include "record_line.h"
 #include "repaint.h"
 #include "row_set_model.h"
 #include "text/date_time_text.h"
@@ -66,6 +68,16 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     LabelStep = new QLabel(this);
     LabelStep->setGeometry(200, 424, 300, 16);
     LabelStep->hide();
+    LabelRecord = new QLabel(this);
+    LabelRecord->setGeometry(510, 424, 200, 16);
+    LabelRecord->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::followRecords(DBGrid1, LabelRecord, [this](int current) {
+        const auto count = static_cast<std::size_t>(model_->rowCount());
+        return ui::RecordPosition{current >= 0 ? static_cast<std::size_t>(current) + 1 : 0, count};
+    });
+    FindBar1 = new ui::FindBar(DBGrid1, false);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TViewer::sortBy);
     ui::allowCopy(DBGrid1, LabelWait);
     Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
@@ -88,6 +100,12 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
 
     connect(ButtonClose, &QPushButton::clicked, this, &TViewer::ButtonCloseClick);
     connect(ButtonExc1, &QPushButton::clicked, this, &TViewer::ButtonExc1Click);
+}
+
+TViewer::~TViewer() {
+    if (sorter_.joinable()) {
+        sorter_.join();
+    }
 }
 
 std::filesystem::path TViewer::exportFile() const {
@@ -119,11 +137,12 @@ void TViewer::showRows(const odbc::RowSet& DataSource3, const ui::FitProgress& f
 }
 
 void TViewer::done(int result) {
-    // Esc or the title bar while an export runs: the window stays open
-    // until the export has ended (its buttons are locked meanwhile).
-    if (exporting_) {
+    // Esc or the title bar while an export or a sort runs: the window stays
+    // open until it has ended (its buttons are locked meanwhile).
+    if (exporting_ || sorting_) {
         return;
     }
+    FindBar1->close();
     // The rows go with the showing: let go of them first.
     model_->detach();
     QDialog::done(result);
@@ -136,6 +155,8 @@ void TViewer::FormShow() {
         fitting_.measured(0);
     }
     model_->attach(dataSource3_);
+    sortColumn_ = -1;
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
     ButtonClose->setEnabled(true);
     ButtonExc1->setEnabled(false);
     LabelWait->setVisible(false);
@@ -144,6 +165,8 @@ void TViewer::FormShow() {
         fitting_.fitted();
     }
     if (model_->rows() && model_->rows()->rowCount() >= 1) {
+        // The first row is current, as it is in a newly opened data set.
+        DBGrid1->setCurrentIndex(model_->index(0, 0));
         ui::setEnabledAtOnce(ButtonExc1, true);
     }
 }
@@ -173,6 +196,40 @@ void TViewer::FitGrid(QTableView* grid) {
     for (std::size_t c = 0; c < columns; ++c) {
         grid->setColumnWidth(static_cast<int>(c), widths[c] + 20);
     }
+}
+
+void TViewer::sortBy(int column) {
+    const odbc::RowSet* rows = model_->rows();
+    if (sorting_ || exporting_ || !rows) {
+        return;
+    }
+    const bool descending = column == sortColumn_ && !sortDescending_;
+    sorting_ = true;
+    ui::setVisibleAtOnce(LabelWait, true);
+    sorter_ = std::thread([this, rows, order = model_->order(), column, descending]() mutable {
+        text::sortRows(order, rows->kind(static_cast<std::size_t>(column)), descending,
+                       [rows, column](std::uint32_t row) {
+                           return rows->value(row, static_cast<std::size_t>(column));
+                       });
+        auto done = std::make_shared<text::RowOrder>(std::move(order));
+        QMetaObject::invokeMethod(
+            this, [this, done, column, descending] { sorted(*done, column, descending); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TViewer::sorted(const text::RowOrder& order, int column, bool descending) {
+    sorter_.join();
+    model_->setOrder(order);
+    sortColumn_ = column;
+    sortDescending_ = descending;
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    DBGrid1->setCurrentIndex(model_->index(0, column));
+    DBGrid1->scrollToTop();
+    ui::setVisibleAtOnce(LabelWait, false);
+    sorting_ = false;
 }
 
 std::vector<std::size_t> TViewer::columnsInGridOrder() const {

@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "event_pump.h"
+#include "find_bar.h"
 #include "fit_progress.h"
+#include "text/row_order.h"
 
 class QFrame;
 class QLabel;
@@ -60,6 +63,16 @@ class TViewer : public QDialog {
     QFrame* Panel1;
     // Beside the wait label during an export: the rows written so far.
     QLabel* LabelStep;
+    // Ctrl+F: finding in the grid; the record line left of the buttons.
+    ui::FindBar* FindBar1;
+    QLabel* LabelRecord;
+
+    // A click on a column's title: the rows sorted by it, ascending, a
+    // second click descending. The rows are ordered on a thread of their
+    // own while the wait label shows; exports keep the order the rows were
+    // read in.
+    void sortBy(int column);
+    bool sorting() const { return sorting_; }
 
     // Sets every column to its widest display text, over every row, + 20
     // pixels.
@@ -70,12 +83,15 @@ class TViewer : public QDialog {
     void ButtonCloseClick();
     void ButtonExc1Click();
 
+    ~TViewer() override;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
   private:
     void FormShow();
+    void sorted(const text::RowOrder& order, int column, bool descending);
     // The export's count, the events run when due.
     void showWritten(std::size_t rows);
     void message(const QString& text);
@@ -92,6 +108,10 @@ class TViewer : public QDialog {
     ui::FitProgress fitting_;                    // while it is being shown
     ui::EventPump events_;
     bool exporting_ = false;  // the window stays open meanwhile
+    bool sorting_ = false;    // so too while it sorts
+    int sortColumn_ = -1;
+    bool sortDescending_ = false;
+    std::thread sorter_;
 };
 
 // "Show Target Data" and "Show RAW Ettifn without BELNR".

@@ -1,0 +1,108 @@
+// Find and sort in a viewer of a million rows or two: the time to find a
+// value in the last row through the find bar, to sort by a text, a number
+// and a date column through a click on its title, and the memory the order
+// adds, beside the time the viewer itself takes to read and show the rows.
+//
+//   bench_find_sort [ROWS...]        (default: 1000000 2000000)
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "find_bar.h"
+#include "fixture_database.h"
+#include "gui_fixture.h"
+#include "measure.h"
+#include "opened_query.h"
+#include "text/date_time_text.h"
+#include "text/large_blocks.h"
+#include "tviewer.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Waits, running the events, until `done` holds.
+template <class Done>
+void waitFor(Done&& done) {
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void measure(std::size_t rows) {
+    const std::string n = std::to_string(rows);
+    FixtureDatabase db(
+        "CREATE TABLE V (NAME TEXT, AMOUNT DOUBLE, DAY DATE, NOTE TEXT);"
+        "INSERT INTO V WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+        n +
+        ") SELECT 'K' || ((i * 7919) % 1000003), (i * 37 % 100000) / 100.0, "
+        "date('2000-01-01', '+' || (i * 13 % 9000) || ' days'), 'Zählerwechsel ' || i FROM k;");
+    TempDir out;
+    TViewer viewer(form3Settings(), folderText(out.path()));
+
+    const double before = bench::residentBytes();
+    double start = bench::now();
+    OpenedQuery query(db.dsnPath(), "SELECT * FROM V");
+    query.query.fetchAll();
+    const odbc::RowSet read = query.query.takeRows();
+    viewer.handOver(&read);
+    viewer.show();  // fits its columns over every row
+    QCoreApplication::processEvents();
+    const double shown = bench::secondsSince(start);
+    const double held = bench::residentBytes() - before;
+
+    ui::FindBar& bar = *viewer.FindBar1;
+    bar.open();
+    bar.FindText->setText(QStringLiteral("Zählerwechsel ") + QString::number(rows));
+    bar.FindWhere->setCurrentIndex(1);
+    start = bench::now();
+    bar.findNext();
+    waitFor([&bar] { return !bar.searching(); });
+    const double found = bench::secondsSince(start);
+    if (viewer.DBGrid1->currentIndex().row() != static_cast<int>(rows) - 1) {
+        std::fprintf(stderr, "the last row was not found\n");
+    }
+
+    double sorted[3] = {};
+    const double beforeSort = bench::residentBytes();
+    bench::resetPeakResident();
+    for (int column : {0, 1, 2}) {
+        start = bench::now();
+        viewer.sortBy(column);
+        waitFor([&viewer] { return !viewer.sorting(); });
+        sorted[column] = bench::secondsSince(start);
+    }
+    const double orderKept = bench::residentBytes() - beforeSort;
+    const double sortPeak = bench::peakResidentBytes() - beforeSort;
+    std::printf("%10zu %9.2f %8.0f %8.2f %8.2f %8.2f %8.2f %9.1f %9.1f\n", rows, shown,
+                held / (1 << 20), found, sorted[0], sorted[1], sorted[2], orderKept / (1 << 20),
+                sortPeak / (1 << 20));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    text::keepLargeBlocksMapped();
+    QApplication app(argc, argv);
+    text::applyStartupFormats();
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i) {
+        sizes.push_back(std::stoul(argv[i]));
+    }
+    if (sizes.empty()) {
+        sizes = {1'000'000, 2'000'000};
+    }
+    std::printf("%10s %9s %8s %8s %8s %8s %8s %9s %9s\n", "rows", "shown s", "MiB", "find s",
+                "text s", "number s", "date s", "order MiB", "peak MiB");
+    for (const std::size_t rows : sizes) {
+        measure(rows);
+    }
+}
