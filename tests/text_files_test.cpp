@@ -17,10 +17,12 @@
 #include "check/result_files.h"
 #include "check/result_grid.h"
 #include "temp_dir.h"
+#include "text/cell_match.h"
 #include "text/date_time_text.h"
 #include "text/exclusive_file.h"
 #include "text/grid_file.h"
 #include "text/large_blocks.h"
+#include "text/row_order.h"
 #include "text/semicolon_export.h"
 #include "text/text_file.h"
 #include "text/trim.h"
@@ -371,6 +373,61 @@ TEST(TextFile, ARunEndedWhileWritingLeavesNoPartialFile) {
     }
 }
 #endif
+
+// A viewer's sort reads each cell as the operators read it: numbers as
+// numbers, dates and times as such, texts without letter case; empty cells
+// first, equal ones in their order; descending is the reverse but for equal
+// cells, which keep their order.
+TEST(RowOrder, CellsAreOrderedAsTheyRead) {
+    using K = text::ValueKind;
+    const struct {
+        K kind;
+        std::vector<std::string> cells;
+        std::vector<std::uint32_t> ascending;
+        std::vector<std::uint32_t> descending;
+    } cases[] = {
+        {K::Integer, {"10", "2", "", "-3", "2"}, {2, 3, 1, 4, 0}, {0, 1, 4, 3, 2}},
+        {K::Float, {"1,5E-7", "770,11", "-0,5", "1E20"}, {2, 0, 1, 3}, {3, 1, 0, 2}},
+        {K::Date, {"20.11.2018", "05.01.2019", "31.12.2017"}, {2, 0, 1}, {1, 0, 2}},
+        {K::Timestamp,
+         {"24.01.2023 06:54:38", "24.01.2023", "23.01.2023 23:59:59"},
+         {2, 1, 0},
+         {0, 1, 2}},
+        {K::Time, {"10:00:00", "09:59:59", ""}, {2, 1, 0}, {0, 1, 2}},
+        {K::Text, {"b", "A", "a", "B", ""}, {4, 1, 2, 0, 3}, {0, 3, 1, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        for (const bool descending : {false, true}) {
+            text::RowOrder order = text::readOrder(c.cells.size());
+            text::sortRows(order, c.kind, descending,
+                           [&c](std::uint32_t row) { return std::string_view(c.cells[row]); });
+            EXPECT_EQ(order, descending ? c.descending : c.ascending)
+                << c.cells[0] << (descending ? " descending" : " ascending");
+        }
+    }
+}
+
+// What Find matches: the whole cell or a part, letter case ignored (also
+// beyond ASCII) unless asked for.
+TEST(CellMatch, WholeOrPartWithOrWithoutCase) {
+    const struct {
+        const char* wanted;
+        bool whole;
+        bool matchCase;
+        const char* cell;
+        bool matches;
+    } cases[] = {
+        {"770", false, false, "770,11", true},     {"770", true, false, "770,11", false},
+        {"ABC", false, false, "xabcx", true},      {"ABC", false, true, "xabcx", false},
+        {"grüsse", false, false, "GRÜSSE!", true}, {"Ärger", true, false, "ärger", true},
+        {"łódź", true, false, "ŁÓDŹ", true},       {"ä", false, false, "abc", false},
+        {"", false, false, "abc", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::CellMatch(c.wanted, c.whole, c.matchCase)(c.cell), c.matches)
+            << c.wanted << " in " << c.cell;
+    }
+}
 
 // The driver's text of a typed value as the operators read it. Exact
 // decimals are checked here: the SQLite driver hands NUMERIC over as DOUBLE.
