@@ -179,6 +179,12 @@ check::ResultGrid gridListing(const std::string& key) {
     return grid;
 }
 
+// The files of a check on `day` that listed `key`, written into `folder`.
+workflow::RunFilesOutcome writeCheck(const std::string& folder, const std::string& key,
+                                     const std::string& day) {
+    return workflow::writeRunFiles(gridListing(key), day + " 10:00:00", day + " 10:00:05", folder);
+}
+
 }  // namespace
 
 // The stamps in the folder always belong to the grid beside them: a grid
@@ -186,15 +192,13 @@ check::ResultGrid gridListing(const std::string& key) {
 TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     testing_support::TempDir out;
     const std::string folder = text::pathToUtf8(out.path()) + "/";
-    const auto first = workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
-                                               "01.01.2026 10:00:05", folder);
+    const auto first = writeCheck(folder, "4000000001", "01.01.2026");
     ASSERT_TRUE(first.failed.empty() && !first.folderBusy);
 
     // A directory at the grid's name: the grid cannot take its place.
     std::filesystem::remove(out / "diff_anlagen1.txt");
     std::filesystem::create_directory(out / "diff_anlagen1.txt");
-    const auto second = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
-                                                "02.01.2026 10:00:05", folder);
+    const auto second = writeCheck(folder, "4000000002", "02.01.2026");
     ASSERT_EQ(second.failed.size(), 2u);
     EXPECT_EQ(second.failed[0].file, out / "diff_anlagen1.txt");
     EXPECT_FALSE(second.failed[0].cause.empty());  // the system's reason
@@ -212,24 +216,20 @@ TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
 TEST(RunFiles, AFullDiskLeavesNoStampsOfAnotherGrid) {
     testing_support::TempDir out;
     const std::string folder = text::pathToUtf8(out.path()) + "/";
-    ASSERT_TRUE(workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
-                                        "01.01.2026 10:00:05", folder)
-                    .failed.empty());
+    ASSERT_TRUE(writeCheck(folder, "4000000001", "01.01.2026").failed.empty());
     const std::string oldGrid = bytesOf(out / "diff_anlagen1.txt");
     const std::string oldStamps = bytesOf(out / "startstopanl.txt");
     // Each file goes to the disk in one write. Full at the grid: the last
     // run's pair stays as it was.
     testing_support::io_faults::writesBeforeFullDisk = 0;
-    const auto fullAtOnce = workflow::writeRunFiles(
-        gridListing("4000000002"), "02.01.2026 10:00:00", "02.01.2026 10:00:05", folder);
+    const auto fullAtOnce = writeCheck(folder, "4000000002", "02.01.2026");
     ASSERT_EQ(fullAtOnce.failed.size(), 2u);
     EXPECT_EQ(fullAtOnce.failed[0].cause, std::strerror(ENOSPC));
     EXPECT_EQ(bytesOf(out / "diff_anlagen1.txt"), oldGrid);
     EXPECT_EQ(bytesOf(out / "startstopanl.txt"), oldStamps);
     // Full after the grid: the grid's write passes, the stamps' fails.
     testing_support::io_faults::writesBeforeFullDisk = 1;
-    const auto full = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
-                                              "02.01.2026 10:00:05", folder);
+    const auto full = writeCheck(folder, "4000000002", "02.01.2026");
     testing_support::io_faults::writesBeforeFullDisk = -1;
     ASSERT_EQ(full.failed.size(), 1u);
     EXPECT_EQ(full.failed[0].file, out / "startstopanl.txt");
@@ -245,15 +245,12 @@ TEST(RunFiles, AFullDiskLeavesNoStampsOfAnotherGrid) {
 TEST(RunFiles, StampsThatCannotBeRemovedKeepTheOldGrid) {
     testing_support::TempDir out;
     const std::string folder = text::pathToUtf8(out.path()) + "/";
-    ASSERT_TRUE(workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
-                                        "01.01.2026 10:00:05", folder)
-                    .failed.empty());
+    ASSERT_TRUE(writeCheck(folder, "4000000001", "01.01.2026").failed.empty());
     const std::string oldGrid = bytesOf(out / "diff_anlagen1.txt");
     // A folder with something in it at the stamps' name stays where it is.
     std::filesystem::remove(out / "startstopanl.txt");
     std::filesystem::create_directories(out / "startstopanl.txt" / "inside");
-    const auto kept = workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
-                                              "02.01.2026 10:00:05", folder);
+    const auto kept = writeCheck(folder, "4000000002", "02.01.2026");
     ASSERT_EQ(kept.failed.size(), 2u);
     EXPECT_EQ(kept.failed[0].file, out / "diff_anlagen1.txt");
     EXPECT_TRUE(kept.failed[0].cause.starts_with(
@@ -271,15 +268,12 @@ TEST(RunFiles, ASignalBetweenTheTwoFilesWaitsForTheStamps) {
     GTEST_FLAG_SET(death_test_style, "fast");
     testing_support::TempDir out;
     const std::string folder = text::pathToUtf8(out.path()) + "/";
-    ASSERT_TRUE(workflow::writeRunFiles(gridListing("4000000001"), "01.01.2026 10:00:00",
-                                        "01.01.2026 10:00:05", folder)
-                    .failed.empty());
+    ASSERT_TRUE(writeCheck(folder, "4000000001", "01.01.2026").failed.empty());
     EXPECT_EXIT(
         {
             testing_support::io_faults::renamedNameEnd = "/diff_anlagen1.txt";
             testing_support::io_faults::signalAfterRenameTo = SIGTERM;
-            workflow::writeRunFiles(gridListing("4000000002"), "02.01.2026 10:00:00",
-                                    "02.01.2026 10:00:05", folder);
+            writeCheck(folder, "4000000002", "02.01.2026");
             std::_Exit(0);  // not ended by the signal at all
         },
         testing::KilledBySignal(SIGTERM), "");
