@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
@@ -169,10 +171,13 @@ class ViewerTest : public QObject {
         QVERIFY2(html.contains(cell + "a;b</td>" + cell + "&lt;&amp;&gt;</td></tr></table>"),
                  qPrintable(html));
 
-        // The context menu offers the same.
+        // The context menu offers the same, and the sorts.
         QCOMPARE(s.viewer.DBGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(s.viewer.DBGrid1->actions().size(), 1);
-        QCOMPARE(s.viewer.DBGrid1->actions().front()->text(), QString("Copy"));
+        QStringList offered;
+        for (const QAction* a : s.viewer.DBGrid1->actions()) {
+            offered << a->text();
+        }
+        QCOMPARE(offered, QStringList({"Copy", "Sort Ascending", "Sort Descending"}));
     }
 
     // A window at its designed or centred place moves only where it would
@@ -643,6 +648,29 @@ class ViewerTest : public QObject {
         QCOMPARE(readBytes(s.viewer.exportFile()),
                  std::string("A;B;D;\r\n10;b;20.11.2018;\r\n2;a;05.01.2019;\r\n;b;31.12.2017;\r\n"
                              "2;B;;\r\n10;a;01.02.2018;\r\n"));
+        // By keyboard alone: the Menu key on a cell of A, "Sort Descending".
+        QApplication::setActiveWindow(&s.viewer);
+        s.viewer.DBGrid1->setFocus();
+        s.viewer.DBGrid1->setCurrentIndex(s.viewer.DBGrid1->model()->index(0, 0));
+        QTimer::singleShot(50, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (int i = 0; i < 4 && (!menu->activeAction() ||
+                                      menu->activeAction()->text() != "Sort Descending");
+                 ++i) {
+                QTest::keyClick(menu, Qt::Key_Down);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        // The Menu key, as the window system delivers it on X and Windows (the
+        // offscreen platform has no such key): a context menu asked for by
+        // keyboard on the focused grid.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                  s.viewer.DBGrid1->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(s.viewer.DBGrid1, &menuKey);
+        QTRY_VERIFY(!s.viewer.sorting());
+        QCOMPARE(shown(0), QString("10|10|2|2|"));
+
         // A new showing shows the rows as read.
         s.viewer.ButtonClose->click();
         s.show();

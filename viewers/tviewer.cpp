@@ -1,5 +1,6 @@
 #include "tviewer.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -79,6 +80,18 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TViewer::sortBy);
     ui::allowCopy(DBGrid1, LabelWait);
+    // After "Copy" in the grid's context menu: sorting by the current column.
+    for (const bool descending : {false, true}) {
+        auto* action = new QAction(
+            descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"),
+            DBGrid1);
+        connect(action, &QAction::triggered, this, [this, descending] {
+            if (DBGrid1->currentIndex().isValid()) {
+                sort(DBGrid1->currentIndex().column(), descending);
+            }
+        });
+        DBGrid1->addAction(action);
+    }
     Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
     auto control = [this](ViewerSettings::Control c) -> QWidget* {
@@ -199,11 +212,14 @@ void TViewer::FitGrid(QTableView* grid) {
 }
 
 void TViewer::sortBy(int column) {
+    sort(column, column == sortColumn_ && !sortDescending_);
+}
+
+void TViewer::sort(int column, bool descending) {
     const odbc::RowSet* rows = model_->rows();
     if (sorting_ || exporting_ || !rows) {
         return;
     }
-    const bool descending = column == sortColumn_ && !sortDescending_;
     sorting_ = true;
     ui::setVisibleAtOnce(LabelWait, true);
     sorter_ = std::thread([this, rows, order = model_->order(), column, descending]() mutable {

@@ -68,10 +68,12 @@ class TViewer : public QDialog {
     QLabel* LabelRecord;
 
     // A click on a column's title: the rows sorted by it, ascending, a
-    // second click descending. The rows are ordered on a thread of their
-    // own while the wait label shows; exports keep the order the rows were
-    // read in.
+    // second click descending; the grid's context menu (the Menu key)
+    // sorts by the current column either way. The rows are ordered on a
+    // thread of their own while the wait label shows; exports keep the
+    // order the rows were read in.
     void sortBy(int column);
+    void sort(int column, bool descending);
     bool sorting() const { return sorting_; }
 
     // Sets every column to its widest display text, over every row, + 20
