@@ -176,7 +176,7 @@ int child(const std::string& mode, const std::string& dsn, std::size_t sample) {
         text::applyStartupFormats();
         workflow::Database db;
         if (const auto failure = db.DBexists(dsn)) {
-            throw std::runtime_error(*failure);
+            throw std::runtime_error(failure->words);
         }
         db.openSourcesAtStartUp();
         int listed = 0;

@@ -419,6 +419,30 @@ TEST(Run, StampsAreTakenAtTheStartAndAfterTheAnalysis) {
     EXPECT_GT(timeOfDay(run.stopStamp()), timeOfDay(whenAnalyzed));
 }
 
+// The probe's failure keeps the database's state, code and words up to the
+// box; a file that is not there is the program's own word, without a state.
+TEST(Database, TheProbesFailureKeepsItsCause) {
+    FixtureDatabase db(keyTable("ETTIFNVAL", {"1"}));
+    workflow::Database probe;
+    const auto noView = probe.DBexists(db.dsnPath());
+    ASSERT_TRUE(noView);
+    EXPECT_FALSE(noView->sqlState.empty());
+    EXPECT_NE(noView->words.find("EVERVAL"), std::string::npos) << noView->words;
+
+    text::writeLines(db.dsn(), {"garbled"});
+    const auto garbled = probe.DBexists(db.dsnPath());
+    ASSERT_TRUE(garbled);
+    EXPECT_EQ(garbled->sqlState, "IM002");
+    EXPECT_NE(garbled->words.find(workflow::messages::fileDsnNamesNoDriver(db.dsnPath())),
+              std::string::npos)
+        << garbled->words;
+
+    const auto missing = probe.DBexists(db.dsnPath() + ".gone");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->sqlState, "");
+    EXPECT_EQ(missing->words, workflow::messages::fileDsnMissing(db.dsnPath() + ".gone"));
+}
+
 // Another check holds the output folder for 3.5 s: a check waits for it
 // (up to 30 s) rather than giving up, and says that it waits, to the window
 // as a step and to the console once.

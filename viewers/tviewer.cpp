@@ -272,7 +272,8 @@ void TViewer::ButtonExc1Click() {
     ui::setEnabledAtOnce(ButtonExc1, false);
 
     const odbc::RowSet* data = model_->rows();
-    std::optional<std::string> failure = std::string(workflow::messages::kNothingShown);
+    std::optional<workflow::Failure> failure =
+        workflow::Failure{{}, 0, std::string(workflow::messages::kNothingShown)};
     if (data) {
         exporting_ = true;
         events_.restart();
@@ -290,10 +291,10 @@ void TViewer::ButtonExc1Click() {
     ui::setEnabledAtOnce(ButtonClose, true);
 }
 
-std::string TViewer::exportOutcome(const std::optional<std::string>& failure) const {
+std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failure) const {
     namespace m = workflow::messages;
     if (failure) {
-        return m::withCause(m::kDownloadFailed, *failure);
+        return m::withCause(m::kDownloadFailed, failure->words);
     }
     const std::string written = m::downloadSucceeded(text::pathToUtf8(exportFile()));
     // A view whose rows stopped being readable part-way is no whole export.

@@ -20,6 +20,7 @@
 #include "find_bar.h"
 #include "fit_progress.h"
 #include "text/row_order.h"
+#include "workflow/guarded.h"
 
 class QFrame;
 class QLabel;
@@ -99,7 +100,7 @@ class TViewer : public QDialog {
     void message(const QString& text);
     // What the export's box says: its failure, or where it was written and
     // whether the view it wrote was whole.
-    std::string exportOutcome(const std::optional<std::string>& failure) const;
+    std::string exportOutcome(const std::optional<workflow::Failure>& failure) const;
     // The columns as the grid shows them now (they can be dragged).
     std::vector<std::size_t> columnsInGridOrder() const;
 

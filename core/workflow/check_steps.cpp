@@ -65,9 +65,9 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
     }
     const std::filesystem::path gridFile = outputFile(folder, check::kRunGridFile);
     const std::filesystem::path startStop = outputFile(folder, check::kStartStopFile);
-    const auto gridNotWritten = [&](const std::string& cause) -> RunFilesOutcome {
+    const auto gridNotWritten = [&](const Failure& cause) -> RunFilesOutcome {
         return {.folderBusy = false,
-                .failed = {{gridFile, cause},
+                .failed = {{gridFile, cause.words},
                            {startStop, std::string(messages::kStampsFollowTheGrid)}}};
     };
     // Both files are written whole beside their places before either takes
@@ -97,15 +97,15 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
         return gridNotWritten(*cause);
     }
     if (stampsNotWritten) {
-        return {.folderBusy = false, .failed = {{startStop, *stampsNotWritten}}};
+        return {.folderBusy = false, .failed = {{startStop, stampsNotWritten->words}}};
     }
     if (const auto cause = failureOf([&] { stampsOut->putInPlace(); })) {
-        return {.folderBusy = false, .failed = {{startStop, *cause}}};
+        return {.folderBusy = false, .failed = {{startStop, cause->words}}};
     }
     return {};
 }
 
-std::optional<std::string> download(const check::ResultGrid& grid, const std::string& folder) {
+std::optional<Failure> download(const check::ResultGrid& grid, const std::string& folder) {
     return failureOf([&] { check::saveGrid(grid, outputFile(folder, check::kDownloadGridFile)); });
 }
 

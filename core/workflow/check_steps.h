@@ -14,6 +14,7 @@
 
 #include "check/check_run.h"
 #include "check/result_grid.h"
+#include "workflow/guarded.h"
 
 namespace workflow {
 
@@ -72,6 +73,6 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
 
 // "Down": the grid to diff_anlagen.txt; the system's reason when it could
 // not be written.
-std::optional<std::string> download(const check::ResultGrid& grid, const std::string& folder);
+std::optional<Failure> download(const check::ResultGrid& grid, const std::string& folder);
 
 }  // namespace workflow

@@ -65,26 +65,20 @@ std::optional<std::string> advice(const std::string& sqlState, const std::string
 
 }  // namespace
 
-std::optional<std::string> Database::DBexists(const std::string& fileDsn) {
+std::optional<Failure> Database::DBexists(const std::string& fileDsn) {
     if (auto problem = fileDsnProblem(fileDsn)) {
-        return problem;
+        return Failure{{}, 0, *problem};
     }
-    std::string sqlState;
-    const auto failure = failureOf([&] {
-        try {
-            ODBCConnection1.close();
-            ODBCConnection1.setFileDsn(fileDsn);
-            ODBCConnection1.open();
-            BindQuery(SQLQuery1, SQLTransaction1, kEverSource);
-        } catch (const odbc::Error& e) {
-            sqlState = e.sqlState();
-            throw;
-        }
+    auto failure = failureOf([&] {
+        ODBCConnection1.close();
+        ODBCConnection1.setFileDsn(fileDsn);
+        ODBCConnection1.open();
+        BindQuery(SQLQuery1, SQLTransaction1, kEverSource);
     });
     guarded([this] { ODBCConnection1.close(); });
     if (failure) {
-        if (const auto more = advice(sqlState, fileDsn)) {
-            return messages::withCause(*failure, *more);
+        if (const auto more = advice(failure->sqlState, fileDsn)) {
+            failure->words = messages::withCause(failure->words, *more);
         }
     }
     return failure;

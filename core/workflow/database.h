@@ -11,6 +11,7 @@
 #include "odbc/connection.h"
 #include "odbc/query.h"
 #include "odbc/transaction.h"
+#include "workflow/guarded.h"
 
 namespace workflow {
 
@@ -34,9 +35,10 @@ class Database {
 
     // The probe: checks that the file DSN (a full path) is there, readable
     // and named "*.dsn", connects by it, opens SQLQuery1 on EVERVAL and
-    // closes everything again. Returns the cause when it failed; where the
-    // driver manager finds no driver for the DSN, a word on its bitness.
-    std::optional<std::string> DBexists(const std::string& fileDsn);
+    // closes everything again. Returns the failure when it failed; where the
+    // driver manager finds no data source, its words are followed by what
+    // the file DSN lacks or by a word on the driver's bitness.
+    std::optional<Failure> DBexists(const std::string& fileDsn);
 
     // Start-up after a good probe: each source opened in a guarded step of
     // its own (a view that does not open now is met again by the check),

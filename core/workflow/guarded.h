@@ -1,26 +1,40 @@
 #pragma once
 // The one place where the program drops failures on purpose: a guarded block
 // runs its steps until the first one fails, the failure is dropped without a
-// message, and the caller goes on after the block.
+// message, and the caller goes on after the block. A caller that tells the
+// failure gets it whole: the database's SQLSTATE and native code where the
+// database failed, and its words, which the boxes show.
 
 #include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "odbc/error.h"
+
 namespace workflow {
 
+// A failure as it reached the program (empty state and code where it was
+// not the database's).
+struct Failure {
+    std::string sqlState;
+    long nativeCode = 0;
+    std::string words;
+};
+
 // Runs a guarded block for a caller that names the cause of a failure: the
-// failure's text, or nothing when the block ran through.
+// failure, or nothing when the block ran through.
 template <class Block>
-std::optional<std::string> failureOf(Block&& block) noexcept {
+std::optional<Failure> failureOf(Block&& block) noexcept {
     try {
         std::forward<Block>(block)();
         return std::nullopt;
+    } catch (const odbc::Error& e) {
+        return Failure{e.sqlState(), e.nativeCode(), e.what()};
     } catch (const std::exception& e) {
-        return std::string(e.what());
+        return Failure{{}, 0, e.what()};
     } catch (...) {
-        return std::string("unknown failure");
+        return Failure{{}, 0, "unknown failure"};
     }
 }
 

@@ -12,7 +12,7 @@ constexpr const char* kSelectRaw =
 
 }  // namespace
 
-std::optional<std::string> openRawRows(Database& db) {
+std::optional<Failure> openRawRows(Database& db) {
     // Binding connects as needed and replaces whatever SQLQuery3 held.
     return failureOf([&] { db.BindQuery(db.SQLQuery3, db.SQLTransaction3, kSelectRaw); });
 }

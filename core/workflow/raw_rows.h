@@ -3,7 +3,8 @@
 // joined with Ever, on SQLQuery3.
 
 #include <optional>
-#include <string>
+
+#include "workflow/guarded.h"
 
 namespace workflow {
 
@@ -11,6 +12,6 @@ class Database;
 
 // Opens SQLQuery3 on the raw rows; returns the cause when they cannot be
 // read (another program's lock, an Ettifn without BELNR).
-std::optional<std::string> openRawRows(Database& db);
+std::optional<Failure> openRawRows(Database& db);
 
 }  // namespace workflow

@@ -39,7 +39,7 @@ bool Run::startUp() {
     dbAccessOk_ = !failure;
     if (failure) {
         db.CloseDatabase();
-        presenter_.message(m::withCause(m::kAccessFailed, *failure));
+        presenter_.message(m::withCause(m::kAccessFailed, failure->words));
         return false;
     }
     presenter_.message(m::accessSucceeded(setup_.outputFolder));
@@ -60,7 +60,7 @@ Run::CheckEnd Run::check() {
         // The operator can check again or quit: nothing of the run stays open.
         db.CloseDatabase();
         presenter_.waiting(false);
-        presenter_.message(*failure);
+        presenter_.message(failure->words);
         return CheckEnd::Failed;
     }
     return end;
@@ -136,7 +136,7 @@ void Run::VorzeitigesAus() {
 
 bool Run::download() {
     if (const auto cause = workflow::download(grid_, setup_.outputFolder)) {
-        presenter_.message(m::withCause(m::kDownloadFailed, *cause));
+        presenter_.message(m::withCause(m::kDownloadFailed, cause->words));
         return false;
     }
     presenter_.message(m::downloadSucceeded(setup_.outputFolder));
@@ -179,7 +179,7 @@ void Run::targetSteps(Presenter& p) {
     ScratchTable target(db);
     if (const auto failure = target.prepare()) {
         p.waiting(false);
-        p.message(m::withCause(m::kTargetNotPrepared, *failure));
+        p.message(m::withCause(m::kTargetNotPrepared, failure->words));
         return;
     }
     const ScratchTable::Copied copied = target.copy(
@@ -207,10 +207,10 @@ void Run::targetSteps(Presenter& p) {
         p.message(m::withCause(m::notStored(copied.refused), copied.firstCause));
     }
     if (notSaved) {
-        p.message(m::withCause(m::kTargetNotSaved, *notSaved));
+        p.message(m::withCause(m::kTargetNotSaved, notSaved->words));
     }
     if (notShown) {
-        p.message(m::withCause(m::kTargetNotShown, *notShown));
+        p.message(m::withCause(m::kTargetNotShown, notShown->words));
         return;
     }
     showReadRows(p, DetailView::Target, *rows);
@@ -232,7 +232,7 @@ std::optional<odbc::RowSet> Run::readRows(odbc::Query& query,
     if (!goOn) {
         return std::nullopt;
     }
-    return query.takeRows(unread.value_or(std::string()));
+    return query.takeRows(unread ? unread->words : std::string());
 }
 
 void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) {
@@ -259,7 +259,7 @@ void Run::rawSteps(Presenter& p) {
     p.waiting(false);
     if (failure) {
         // An empty viewer would tell the operator that there are no such rows.
-        p.message(m::withCause(m::kRawNotShown, *failure));
+        p.message(m::withCause(m::kRawNotShown, failure->words));
         return;
     }
     showReadRows(p, DetailView::Raw, *rows);

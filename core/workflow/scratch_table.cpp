@@ -17,7 +17,7 @@ constexpr const char* kInsertTarget = "INSERT INTO DIFF_ANLAGEN (ANLAGE1) VALUES
 
 }  // namespace
 
-std::optional<std::string> ScratchTable::prepare() {
+std::optional<Failure> ScratchTable::prepare() {
     // Everything "Target" does to the table is one transaction, begun here
     // and committed by save(). A database that cannot be reached fails at
     // the creation below.
@@ -32,10 +32,13 @@ std::optional<std::string> ScratchTable::prepare() {
     if (!emptyFailed) {
         return std::nullopt;
     }
-    return *createFailed + "\n" + *emptyFailed;
+    // Both causes, the creation's state and code.
+    Failure both = *createFailed;
+    both.words += "\n" + emptyFailed->words;
+    return both;
 }
 
-std::optional<std::string> ScratchTable::run(const char* statement) {
+std::optional<Failure> ScratchTable::run(const char* statement) {
     db_.SQLQuery3.setSql(statement);
     return failureOf([this] {
         try {
@@ -80,9 +83,9 @@ ScratchTable::Copied ScratchTable::copy(const check::ResultGrid& grid,
     forEachInstallation(grid, [&](const std::string& installation) {
         ++copied.offered;
         if (notPrepared) {
-            refuse(*notPrepared);  // not one installation can be stored
+            refuse(notPrepared->words);  // not one installation can be stored
         } else if (const auto cause = failureOf([&] { insert.execute(installation); })) {
-            refuse(*cause);
+            refuse(cause->words);
         }
         copied.abandoned = goOn && !goOn(copied.offered);
         return !copied.abandoned;
@@ -90,7 +93,7 @@ ScratchTable::Copied ScratchTable::copy(const check::ResultGrid& grid,
     return copied;
 }
 
-std::optional<std::string> ScratchTable::openRows() {
+std::optional<Failure> ScratchTable::openRows() {
     db_.SQLQuery3.setSql(kSelectRows);
     // A second attempt where the first one failed.
     if (!guarded([this] { db_.SQLQuery3.open(); })) {
@@ -99,12 +102,12 @@ std::optional<std::string> ScratchTable::openRows() {
     return std::nullopt;
 }
 
-std::optional<std::string> ScratchTable::save() {
+std::optional<Failure> ScratchTable::save() {
     // Committed before the connection closes, so that a commit that fails
     // (a lock another program holds) is told and rolled back.
     db_.SQLQuery3.close();
     if (!transaction_) {
-        return "the transaction of DIFF_ANLAGEN was never begun";
+        return Failure{{}, 0, "the transaction of DIFF_ANLAGEN was never begun"};
     }
     return failureOf([this] { transaction_->commit(); });
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "odbc/transaction.h"
+#include "workflow/guarded.h"
 
 namespace check {
 class ResultGrid;
@@ -34,7 +35,7 @@ class ScratchTable {
     // table cannot be dropped
     // it is emptied instead, so that no earlier rows mix with these. Returns
     // the causes when neither worked.
-    std::optional<std::string> prepare();
+    std::optional<Failure> prepare();
 
     struct Copied {
         std::size_t offered = 0;  // installations offered to the table
@@ -53,16 +54,16 @@ class ScratchTable {
 
     // Opens SQLQuery3 on the listed installations joined with EVERALL, a
     // second time where the first failed; the cause when both failed.
-    std::optional<std::string> openRows();
+    std::optional<Failure> openRows();
 
     // Closes SQLQuery3 and commits; a commit that fails is rolled back and
     // its cause returned. The rows to show are a row set of their own by
     // then, so a driver whose commit closes or deletes cursors takes nothing
     // away.
-    std::optional<std::string> save();
+    std::optional<Failure> save();
 
   private:
-    std::optional<std::string> run(const char* statement);
+    std::optional<Failure> run(const char* statement);
 
     Database& db_;
     std::optional<odbc::TransactionScope> transaction_;
