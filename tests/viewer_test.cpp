@@ -617,11 +617,16 @@ class ViewerTest : public QObject {
             }
             return cells.join('|');
         };
+        // While it sorts the wait label shows and the buttons wait; then
+        // they are as before.
         auto click = [&s](int column) {
             s.viewer.sortBy(column);
-            QVERIFY(s.viewer.LabelWait->isVisible() || !s.viewer.sorting());
+            QVERIFY(s.viewer.sorting());
+            QVERIFY(s.viewer.LabelWait->isVisible());
+            QVERIFY(!s.viewer.ButtonClose->isEnabled() && !s.viewer.ButtonExc1->isEnabled());
             QTRY_VERIFY(!s.viewer.sorting());
             QVERIFY(!s.viewer.LabelWait->isVisible());
+            QVERIFY(s.viewer.ButtonClose->isEnabled() && s.viewer.ButtonExc1->isEnabled());
         };
         click(0);
         QCOMPARE(shown(0), QString("|2|2|10|10"));

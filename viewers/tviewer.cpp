@@ -221,6 +221,10 @@ void TViewer::sort(int column, bool descending) {
         return;
     }
     sorting_ = true;
+    // The buttons wait for the sort, as they wait for an export.
+    buttonsBeforeSort_ = {ButtonClose->isEnabled(), ButtonExc1->isEnabled()};
+    ui::setEnabledAtOnce(ButtonClose, false);
+    ui::setEnabledAtOnce(ButtonExc1, false);
     ui::setVisibleAtOnce(LabelWait, true);
     sorter_ = std::thread([this, rows, order = model_->order(), column, descending]() mutable {
         text::sortRows(order, rows->kind(static_cast<std::size_t>(column)), descending,
@@ -245,6 +249,8 @@ void TViewer::sorted(const text::RowOrder& order, int column, bool descending) {
     DBGrid1->setCurrentIndex(model_->index(0, column));
     DBGrid1->scrollToTop();
     ui::setVisibleAtOnce(LabelWait, false);
+    ui::setEnabledAtOnce(ButtonClose, buttonsBeforeSort_[0]);
+    ui::setEnabledAtOnce(ButtonExc1, buttonsBeforeSort_[1]);
     sorting_ = false;
 }
 

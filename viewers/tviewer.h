@@ -110,8 +110,9 @@ class TViewer : public QDialog {
     const odbc::RowSet* dataSource3_ = nullptr;  // while the window is shown
     ui::FitProgress fitting_;                    // while it is being shown
     ui::EventPump events_;
-    bool exporting_ = false;  // the window stays open meanwhile
-    bool sorting_ = false;    // so too while it sorts
+    bool exporting_ = false;                   // the window stays open meanwhile
+    bool sorting_ = false;                     // so too while it sorts
+    std::array<bool, 2> buttonsBeforeSort_{};  // Close, TXT-Transfer
     int sortColumn_ = -1;
     bool sortDescending_ = false;
     std::thread sorter_;
