@@ -34,8 +34,13 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
         scripts/install-wine32.sh
         if /usr/lib/wine/wine --version >/dev/null 2>&1; then
             prefix32=$PWD/build-windows/wineprefix-x86
-            [ -f "$prefix32/system.reg" ] || WINEARCH=win32 WINEPREFIX=$prefix32 WINEDEBUG=-all \
-                /usr/lib/wine/wine wineboot -i >/dev/null 2>&1
+            if [ ! -f "$prefix32/system.reg" ]; then
+                WINEARCH=win32 WINEPREFIX=$prefix32 WINEDEBUG=-all \
+                    /usr/lib/wine/wine wineboot -i >/dev/null 2>&1
+                # wineboot returns while the new prefix is still being set up;
+                # a program started meanwhile shows no window for a minute.
+                WINEPREFIX=$prefix32 /usr/lib/wine/wineserver -w
+            fi
             passed=0
             for road in full down no-dsn unattended; do
                 tests/e2e/operator_road_test.sh build "$road" dist/quorvast-windows-x86.zip "$prefix32"
