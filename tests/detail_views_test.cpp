@@ -107,6 +107,13 @@ std::string partlyReadableSources() {
            overflow + " ELSE VERTRAG END AS VERTRAG FROM Ever_T;";
 }
 
+// A case for "Target" and one for "ETTIFN".
+void bothDetailViews() {
+    QTest::addColumn<bool>("target");
+    QTest::newRow("Target") << true;
+    QTest::newRow("ETTIFN") << false;
+}
+
 }  // namespace
 
 class DetailViewsTest : public QObject {
@@ -314,11 +321,7 @@ class DetailViewsTest : public QObject {
 
     // While a viewer shows, nothing of "Target" or "ETTIFN" is held: the
     // scratch table is saved, and another program writes at once.
-    void aViewerHoldsNoLock_data() {
-        QTest::addColumn<bool>("target");
-        QTest::newRow("Target") << true;
-        QTest::newRow("ETTIFN") << false;
-    }
+    void aViewerHoldsNoLock_data() { bothDetailViews(); }
     void aViewerHoldsNoLock() {
         QFETCH(bool, target);
         Checked c(kSources);
@@ -348,11 +351,7 @@ class DetailViewsTest : public QObject {
     // Rows that stop being readable part-way (here a value the database
     // cannot compute) are told before the viewer, which shows those read;
     // an export of them says that they are not the whole view.
-    void rowsThatStopBeingReadableAreTold_data() {
-        QTest::addColumn<bool>("target");
-        QTest::newRow("Target") << true;
-        QTest::newRow("ETTIFN") << false;
-    }
+    void rowsThatStopBeingReadableAreTold_data() { bothDetailViews(); }
     void rowsThatStopBeingReadableAreTold() {
         QFETCH(bool, target);
         const int readable = 12;

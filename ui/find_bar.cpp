@@ -112,6 +112,8 @@ void FindBar::find(bool forward) {
     const long long cells = cellCount();
     const int columns = grid_->model()->columnCount();
     const QModelIndex current = grid_->currentIndex();
+    // The cell searched from: the current one, else before the first or
+    // after the last.
     const long long start = current.isValid()
                                 ? static_cast<long long>(current.row()) * columns +
                                       grid_->horizontalHeader()->visualIndex(current.column())
@@ -119,7 +121,7 @@ void FindBar::find(bool forward) {
     ++generation_;
     search_.emplace(Search{text::CellMatch(FindText->text().toStdString(),
                                            FindWhere->currentIndex() == 1, MatchCase->isChecked()),
-                           forward, start, start + (forward ? 1 : -1)});
+                           forward, start + (forward ? 1 : -1)});
     say(QStringLiteral("Searching..."));
     goOn();
 }

@@ -55,8 +55,7 @@ class FindBar : public QFrame {
     struct Search {
         text::CellMatch match;
         bool forward;
-        long long start;  // the cell searched from, in shown order
-        long long next;   // the next cell to look at
+        long long next;  // the next cell to look at, in shown order
         long long looked = 0;
         bool wrapped = false;
     };

@@ -16,9 +16,6 @@ using detail::check;
 
 namespace {
 
-// On Windows the wide call keeps a non-ASCII path intact. unixODBC (also
-// behind Wine's odbc32) reads FILEDSN only in the narrow call: the path as
-// UTF-8 bytes, under Wine the host's name of the file.
 // A connection string longer than the driver manager takes is refused before
 // it is handed over.
 template <class String>
@@ -28,6 +25,9 @@ void requireFitting(const String& connectionString) {
     }
 }
 
+// On Windows the wide call keeps a non-ASCII path intact. unixODBC (also
+// behind Wine's odbc32) reads FILEDSN only in the narrow call: the path as
+// UTF-8 bytes, under Wine the host's name of the file.
 SQLRETURN driverConnect(SQLHDBC dbc, const std::string& fileDsn) {
 #ifdef _WIN32
     if (!underWine()) {

@@ -13,7 +13,6 @@ class CellMatch {
     CellMatch(std::string_view wanted, bool wholeCell, bool matchCase);
 
     bool operator()(std::string_view cell) const;
-    bool empty() const { return wanted_.empty(); }
 
   private:
     std::string wanted_;       // case folded unless the case is matched

@@ -36,13 +36,6 @@ std::string gridRowLine(int columnCount, const std::function<std::string(int)>& 
     return line;
 }
 
-void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCount,
-                   const std::function<std::string(int row, int column)>& cell) {
-    TextFileWriter writer(path);
-    writeGridLines(writer, rowCount, columnCount, cell);
-    writer.close();
-}
-
 void writeGridLines(TextFileWriter& out, int rowCount, int columnCount,
                     const std::function<std::string(int row, int column)>& cell) {
     out.writeLine(std::to_string(rowCount));

@@ -3,7 +3,6 @@
 // its cells joined by "," — a cell with a blank, a control character, a
 // double quote or a comma is enclosed in double quotes, inner quotes doubled.
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,11 +17,8 @@ void appendGridCell(std::string& line, std::string_view cell);
 
 class TextFileWriter;
 
-// Writes rows 0 .. rowCount-1; throws std::runtime_error when the file cannot
-// be created or written.
-void writeGridFile(const std::filesystem::path& path, int rowCount, int columnCount,
-                   const std::function<std::string(int row, int column)>& cell);
-// The same lines into a file being written.
+// Writes rows 0 .. rowCount-1 into a file being written; it throws
+// std::runtime_error when the file cannot be written.
 void writeGridLines(TextFileWriter& out, int rowCount, int columnCount,
                     const std::function<std::string(int row, int column)>& cell);
 

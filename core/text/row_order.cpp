@@ -1,9 +1,9 @@
 #include "text/row_order.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <numeric>
-#include <string>
 
 namespace text {
 namespace {
@@ -32,32 +32,40 @@ int compareTexts(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// "770,11", "-0,5", "1,5E-7": the decimal comma read as a point.
+// "770,11", "-0,5", "1,5E-7": the decimal comma read as a point. Read for
+// every row of a sort: no allocation.
 bool readNumber(std::string_view s, double& out) {
-    std::string plain(s);
-    std::replace(plain.begin(), plain.end(), ',', '.');
-    const char* end = plain.data() + plain.size();
-    const auto [last, error] = std::from_chars(plain.data(), end, out);
+    char plain[64];
+    if (s.size() >= sizeof plain) {
+        return false;
+    }
+    std::replace_copy(s.begin(), s.end(), plain, ',', '.');
+    const char* end = plain + s.size();
+    const auto [last, error] = std::from_chars(plain, end, out);
     return error == std::errc() && last == end;
 }
 
 // The digit groups of a date, a time or both ("24.01.2023 06:54:38"), as one
 // number that orders them: years, months, days, hours, minutes, seconds.
 bool readDateTime(std::string_view s, ValueKind kind, double& out) {
-    std::vector<long> groups;
+    std::array<long, 6> groups{};
+    std::size_t count = 0;
     for (std::size_t i = 0; i < s.size();) {
         if (s[i] < '0' || s[i] > '9') {
             ++i;
             continue;
         }
+        if (count == groups.size()) {
+            return false;
+        }
         long value = 0;
         for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
             value = value * 10 + (s[i] - '0');
         }
-        groups.push_back(value);
+        groups[count++] = value;
     }
     const std::size_t wanted = kind == ValueKind::Timestamp ? 6 : 3;
-    if (groups.size() != wanted && !(kind == ValueKind::Timestamp && groups.size() == 3)) {
+    if (count != wanted && !(kind == ValueKind::Timestamp && count == 3)) {
         return false;
     }
     double key = 0;
@@ -65,7 +73,7 @@ bool readDateTime(std::string_view s, ValueKind kind, double& out) {
         key = static_cast<double>(groups[0] * 10000 + groups[1] * 100 + groups[2]);
     } else {
         key = static_cast<double>(groups[2] * 10000 + groups[1] * 100 + groups[0]) * 1e6;
-        if (groups.size() == 6) {
+        if (count == 6) {
             key += static_cast<double>(groups[3] * 10000 + groups[4] * 100 + groups[5]);
         }
     }
