@@ -33,10 +33,11 @@ int main(int argc, char** argv) {
     TViewer form2(form2Settings(), outputFolder(), &form1);
     TViewer form3(form3Settings(), outputFolder(), &form1);
     form1.setViewers([&form2](const odbc::RowSet& rows,
-                              const ui::FitProgress& fitting) { form2.showRows(rows, fitting); },
-                     [&form3](const odbc::RowSet& rows, const ui::FitProgress& fitting) {
-                         form3.showRows(rows, fitting);
-                     });
+                              const std::vector<int>& widths) { form2.showRows(rows, widths); },
+                     [&form3](const odbc::RowSet& rows, const std::vector<int>& widths) {
+                         form3.showRows(rows, widths);
+                     },
+                     form2.columnFit());
     QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);
 
     // Shown from inside the loop, so an end request made while the window is

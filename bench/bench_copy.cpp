@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     query.open();
     query.fetchAll();
     const odbc::RowSet ettifn = query.takeRows();
-    p.form3.handOver(&ettifn);
-    p.form3.show();  // fits its columns over every row
+    p.form3.handOver(&ettifn, p.form3.columnFit()(ettifn, {}));  // over every row
+    p.form3.show();
     QApplication::setActiveWindow(&p.form3);
     p.form3.DBGrid1->setFocus();
     report("viewer grid (9 columns)", ettifn.rowCount(), copyAll(p.form3.DBGrid1));

@@ -52,8 +52,8 @@ void measure(std::size_t rows) {
     OpenedQuery query(db.dsnPath(), "SELECT * FROM V");
     query.query.fetchAll();
     const odbc::RowSet read = query.query.takeRows();
-    viewer.handOver(&read);
-    viewer.show();  // fits its columns over every row
+    viewer.handOver(&read, viewer.columnFit()(read, {}));  // measured over every row
+    viewer.show();
     QCoreApplication::processEvents();
     const double shown = bench::secondsSince(start);
     const double held = bench::residentBytes() - before;

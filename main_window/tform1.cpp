@@ -41,21 +41,29 @@ void setTextColour(QLabel* label, Qt::GlobalColor colour) {
 
 TForm1::TForm1(const Form1Setup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      run({setup.dsnDirectory + kDsnFileName, setup.outputFolder}, *this) {
+      crossing_(static_cast<workflow::Presenter&>(*this),
+                [this](std::function<void()> call) {
+                    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+                }),
+      run({setup.dsnDirectory + kDsnFileName, setup.outputFolder}, crossing_) {
     setWindowTitle(QStringLiteral("MS Access -Check  ETTIFN.ANLAGE"));
     ui::useDesignFont(this);
     setFixedSize(289, 406);
     createControls();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // A step still running (the program ended from outside) is answered No
+    // and abandoned from here on; the worker ends it before the rest goes.
+    crossing_.close();
+}
 
 void TForm1::createControls() {
     ButtonQuit = ui::makeButton(this, "Quit", QRect(205, 376, 75, 25));
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setGeometry(88, 88, 192, 272);
-    gridModel_ = new ResultGridModel(run.grid(), this);
+    gridModel_ = new ResultGridModel(shownGrid_, this);
     StringGrid1->setModel(gridModel_);
     StringGrid1->horizontalHeader()->hide();  // no fixed rows or columns:
     StringGrid1->verticalHeader()->hide();    // row 0 scrolls with the others
@@ -105,7 +113,7 @@ void TForm1::createControls() {
     LabelRecord->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     ui::followRecords(StringGrid1, LabelRecord, [this](int current) {
         // Row 0 holds the headings; the listed rows follow it.
-        const auto listed = static_cast<std::size_t>(std::max(run.grid().diffCount(), 0));
+        const auto listed = static_cast<std::size_t>(std::max(shownGrid_.diffCount(), 0));
         const bool counted = current >= 1 && static_cast<std::size_t>(current) <= listed;
         return ui::RecordPosition{counted ? static_cast<std::size_t>(current) : 0, listed};
     });
@@ -133,13 +141,18 @@ void TForm1::createControls() {
             [this] { runHandler(&TForm1::ButtonSol1Click); });
     connect(ButtonRAW, &QPushButton::clicked, this,
             [this] { runHandler(&TForm1::ButtonRAWClick); });
-    // Clicked while "Target" pumps events: the run ends at its next step.
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { abandonRequested_ = true; });
+    // Clicked while "Target" runs: the run ends at its next step.
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] {
+        abandonRequested_ = true;
+        crossing_.abandon();
+    });
 }
 
-void TForm1::setViewers(ShowViewer form2, ShowViewer form3) {
+void TForm1::setViewers(ShowViewer form2, ShowViewer form3, workflow::ColumnFit fit) {
     form2_ = std::move(form2);
     form3_ = std::move(form3);
+    // Before any step: the worker reads it only in a step posted later.
+    run.fitColumnsWith(std::move(fit));
 }
 
 void TForm1::runHandler(void (TForm1::*handler)()) {
@@ -149,7 +162,39 @@ void TForm1::runHandler(void (TForm1::*handler)()) {
         // What no guarded block catches ends the handler here, with its text.
         message(e.what());
     }
-    if (quitRequested_ && !endAnnounced_) {
+    announceEndWhenAsked();
+}
+
+void TForm1::onWorker(Step step) {
+    stepRunning_ = true;
+    worker_.post([this, step = std::move(step)] {
+        std::function<void()> then;
+        std::string failure;
+        try {
+            then = step();
+        } catch (const std::exception& e) {
+            // What no guarded block catches ends the step here, with its text.
+            failure = e.what();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, then = std::move(then), failure] { stepDone(then, failure); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TForm1::stepDone(const std::function<void()>& then, const std::string& failure) {
+    stepRunning_ = false;
+    if (!failure.empty()) {
+        message(failure);
+    } else if (then) {
+        then();  // it may post the next step
+    }
+    announceEndWhenAsked();
+    emit stepEnded();
+}
+
+void TForm1::announceEndWhenAsked() {
+    if (quitRequested_ && !endAnnounced_ && !stepRunning_) {
         endAnnounced_ = true;
         emit programEndRequested();
     }
@@ -171,8 +216,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    // While a box is open (the quit question among them) it is ignored.
-    if (ButtonQuit->isEnabled() && !QApplication::activeModalWidget()) {
+    // While a box is open (the quit question among them) or a step runs, it
+    // is ignored.
+    if (ButtonQuit->isEnabled() && !stepRunning_ && !QApplication::activeModalWidget()) {
         runHandler(&TForm1::ButtonQuitClick);
     }
 }
@@ -213,12 +259,20 @@ void TForm1::FormShow() {
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonDown1, ButtonSol1, ButtonRAW}) {
         b->setEnabled(false);
     }
-    if (!run.startUp()) {
-        QuitProgram();
-    }
-    ui::setEnabledAtOnce(ButtonQuit, true);
-    ui::setEnabledAtOnce(ButtonCheck, true);
-    run.A5000leer();
+    onWorker([this] {
+        const bool reached = run.startUp();
+        return [this, reached] {
+            if (!reached) {
+                QuitProgram();
+            }
+            ui::setEnabledAtOnce(ButtonQuit, true);
+            ui::setEnabledAtOnce(ButtonCheck, true);
+            onWorker([this] {
+                run.A5000leer();
+                return std::function<void()>();
+            });
+        };
+    });
 }
 
 void TForm1::ButtonQuitClick() {
@@ -227,12 +281,16 @@ void TForm1::ButtonQuitClick() {
     if (!ui::confirm(this, QStringLiteral("Quit:"), QStringLiteral("Do you want to quit?"))) {
         return;
     }
-    CloseDatabase();
     QuitProgram();
-    for (QPushButton* b : {ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1, ButtonRAW}) {
-        b->setEnabled(true);
-    }
-    for (QPushButton* b : {ButtonRAW, ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1}) {
-        ui::repaintAtOnce(b);
-    }
+    onWorker([this] {
+        run.CloseDatabase();
+        return [this] {
+            for (QPushButton* b : {ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1, ButtonRAW}) {
+                b->setEnabled(true);
+            }
+            for (QPushButton* b : {ButtonRAW, ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1}) {
+                ui::repaintAtOnce(b);
+            }
+        };
+    });
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The main window: five buttons, the result grid and the labels. Its
-// handlers run on the GUI thread, follow the conventions of ui:: (repaint at
-// once, locked buttons, modal boxes) and only present: what start-up, a
-// check, "Down", "Target" and "ETTIFN" do step by step is the run's
-// (workflow::Run, in the core), which the unattended check runs too. The
-// window is the run's presenter.
+// handlers run on the GUI thread, follow the conventions of ui:: (locked
+// buttons, modal boxes) and only present: what start-up, a check, "Down",
+// "Target" and "ETTIFN" do step by step is the run's (workflow::Run, in the
+// core), which the unattended check runs too. The run lives on the window's
+// worker thread, which owns the database from the start-up probe to the
+// program's end; a handler posts its step there and returns to the event
+// loop, and what the step tells crosses back (workflow::CrossingPresenter)
+// to the window, the run's presenter.
 //
 // Controls, components and handlers carry the operators' names (ButtonCheck,
 // SQLQuery1, Datenlauf); everything else follows the project's style. The
@@ -15,14 +18,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/result_grid.h"
-#include "event_pump.h"
 #include "find_bar.h"
-#include "fit_progress.h"
 #include "text/chunked_text_list.h"
+#include "workflow/crossing_presenter.h"
 #include "workflow/presenter.h"
 #include "workflow/run.h"
+#include "workflow/worker.h"
 
 class QFrame;
 class QLabel;
@@ -48,12 +52,13 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ~TForm1() override;
 
     // Shows a viewer modally over the rows handed over to it
-    // (DataSource3: the rows "Target" or "ETTIFN" read), telling
-    // `fitting` how far it is with its columns before it shows.
+    // (DataSource3: the rows "Target" or "ETTIFN" read), its columns as wide
+    // as measured by the fit given with it.
     using ShowViewer =
-        std::function<void(const odbc::RowSet& DataSource3, const ui::FitProgress& fitting)>;
-    // The viewers are created after this window.
-    void setViewers(ShowViewer form2, ShowViewer form3);
+        std::function<void(const odbc::RowSet& DataSource3, const std::vector<int>& columnWidths)>;
+    // The viewers are created after this window; `fit` measures their
+    // columns on the worker before one shows.
+    void setViewers(ShowViewer form2, ShowViewer form3, workflow::ColumnFit fit);
 
     // Controls, in creation order.
     QPushButton* ButtonQuit;
@@ -77,24 +82,32 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ui::FindBar* FindBar1;
     QLabel* LabelRecord;
 
-    // The run the window presents.
+  private:
+    // What the run tells crosses to this window's thread; declared before
+    // the run, which tells it.
+    workflow::CrossingPresenter crossing_;
+
+  public:
+    // The run the window presents; it is the worker's while a step runs.
     workflow::Run run;
     // ODBCConnection1, SQLTransaction1-3, SQLQuery1-3.
     workflow::Database& db = run.db;
 
-    // State of a run, read by the tests.
+    // A step runs on the worker; stepEnded() is emitted when it has ended
+    // and the window is as the step leaves it.
+    bool stepRunning() const { return stepRunning_; }
+
+    // State of a run, read by the tests between steps.
     const text::ChunkedTextList& EverList() const { return run.everList(); }
     const text::ChunkedTextList& EttifnList() const { return run.ettifnList(); }
     bool DbAccessOk() const { return run.dbAccessOk(); }
-    int DiffCount() const { return run.grid().diffCount(); }
     const std::string& StartStamp() const { return run.startStamp(); }
     const std::string& StopStamp() const { return run.stopStamp(); }
     std::size_t EverCount() const { return run.everCount(); }
     std::size_t EttifnCount() const { return run.ettifnCount(); }
-    const check::ResultGrid& Grid() const { return run.grid(); }
-
-    // Closes the queries and the connection; the window's own name for it.
-    void CloseDatabase() { run.CloseDatabase(); }
+    // The result grid as the window shows it: the blocks the run handed over.
+    const check::ResultGrid& Grid() const { return shownGrid_; }
+    int DiffCount() const { return shownGrid_.diffCount(); }
 
     // Click handlers, each run through runHandler().
     void ButtonQuitClick();
@@ -104,8 +117,10 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void ButtonRAWClick();
 
   signals:
-    // The program should end now: a handler asked for it and has returned.
+    // The program should end now: a handler asked for it and its step has
+    // ended.
     void programEndRequested();
+    void stepEnded();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -126,8 +141,15 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void showWait(bool visible);
     void QuitProgram() { quitRequested_ = true; }
     // Runs a handler; what it does not catch is shown in a message box, and
-    // a quit request takes effect once it has returned.
+    // a quit request takes effect once it has returned and its step ended.
     void runHandler(void (TForm1::*handler)());
+    // Posts `step` to the worker; what it returns is done on this thread
+    // when it has ended. What the step throws is shown in a message box
+    // instead.
+    using Step = std::function<std::function<void()>()>;
+    void onWorker(Step step);
+    void stepDone(const std::function<void()>& then, const std::string& failure);
+    void announceEndWhenAsked();
 
     // What the run tells (workflow::Presenter).
     void message(const std::string& text) override;
@@ -135,29 +157,31 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void waiting(bool shown) override;
     bool stepping(std::string_view what, std::size_t count) override;
     void busy(std::string_view what, std::size_t count) override;
-    void idle() override;
     void checkStarted(const std::string& startText) override;
     void gridCleared() override;
     void reading(check::RunProgress::View view, std::size_t rows) override;
     void counted(std::size_t ever, std::size_t ettifn) override;
-    void rowListed() override;
+    void listed(check::ListedBlock block) override;
     void allListed() override;
     void checkEnded(const std::string& stopText) override;
-    void showRows(workflow::DetailView view, const odbc::RowSet& rows) override;
+    void showRows(workflow::DetailView view, const odbc::RowSet& rows,
+                  const std::vector<int>& columnWidths) override;
 
-    // A long step and its count below "Check", the events run when due.
+    // A long step and its count below "Check".
     void showStep(std::string_view what, std::size_t count);
     void hideStep();
-    void showListedRows();
 
     ShowViewer form2_;
     ShowViewer form3_;
+    check::ResultGrid shownGrid_;
     ResultGridModel* gridModel_ = nullptr;
-    ui::EventPump events_;
-    std::string shownStep_;  // what LabelStep tells
 
+    bool stepRunning_ = false;
     bool abandonRequested_ = false;
     bool quitRequested_ = false;
     bool endAnnounced_ = false;
     bool formShown_ = false;
+
+    // Last: it ends (finishing its step) before the rest goes.
+    workflow::Worker worker_;
 };

@@ -1,5 +1,6 @@
 // "Check" and "Down": the buttons around the run's steps, and what the window
-// shows while a check reads, compares and lists.
+// shows while a check reads, compares and lists. The window paints from its
+// event loop as the run tells it.
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,21 +26,26 @@ void showCount(QLabel* label, const QString& prefix, std::size_t count, const QS
 void TForm1::ButtonCheckClick() {
     LockButtons();
     Datenlauf();
-    ui::setEnabledAtOnce(ButtonQuit, true);
-    ui::setEnabledAtOnce(ButtonCheck, true);
 }
 
 void TForm1::Datenlauf() {
-    switch (run.check()) {
-        case workflow::Run::CheckEnd::Completed:
-            enableButtonsAfterCheck();
-            break;
-        case workflow::Run::CheckEnd::EmptyTable:
-            QuitProgram();  // there is nothing to check
-            break;
-        case workflow::Run::CheckEnd::Failed:
-            break;
-    }
+    onWorker([this] {
+        const workflow::Run::CheckEnd end = run.check();
+        return [this, end] {
+            switch (end) {
+                case workflow::Run::CheckEnd::Completed:
+                    enableButtonsAfterCheck();
+                    break;
+                case workflow::Run::CheckEnd::EmptyTable:
+                    QuitProgram();  // there is nothing to check
+                    break;
+                case workflow::Run::CheckEnd::Failed:
+                    break;
+            }
+            ui::setEnabledAtOnce(ButtonQuit, true);
+            ui::setEnabledAtOnce(ButtonCheck, true);
+        };
+    });
 }
 
 void TForm1::enableButtonsAfterCheck() {
@@ -60,11 +66,16 @@ void TForm1::ButtonDown1Click() {
     LabelStop->clear();
     ui::repaintAtOnce(LabelStart);
     ui::repaintAtOnce(LabelStop);
-    if (run.download()) {
-        QuitProgram();
-    }
-    ui::setEnabledAtOnce(ButtonQuit, true);
-    ui::setEnabledAtOnce(ButtonCheck, true);
+    onWorker([this] {
+        const bool written = run.download();
+        return [this, written] {
+            if (written) {
+                QuitProgram();
+            }
+            ui::setEnabledAtOnce(ButtonQuit, true);
+            ui::setEnabledAtOnce(ButtonCheck, true);
+        };
+    });
 }
 
 void TForm1::checkStarted(const std::string& startText) {
@@ -74,59 +85,37 @@ void TForm1::checkStarted(const std::string& startText) {
     LabelVS2->clear();
     ui::repaintAtOnce(LabelVS1);
     ui::repaintAtOnce(LabelVS2);
-    events_.run();
 }
 
 void TForm1::gridCleared() {
+    shownGrid_.beginRun();
     gridModel_->publishAll();
     // A shorter listing must not look empty below where the last one was left.
     StringGrid1->scrollToTop();
-    ui::repaintAtOnce(StringGrid1);
 }
 
 void TForm1::reading(check::RunProgress::View view, std::size_t rows) {
     // Both views are read and compared together; the labels count the rows.
-    if (!events_.due()) {
-        return;
-    }
     if (view == check::RunProgress::View::Ever) {
         showCount(LabelVS1, QStringLiteral("V1:"), rows, QStringLiteral("…"));
     } else {
         showCount(LabelVS2, QStringLiteral("V2:"), rows, QStringLiteral("…"));
     }
-    events_.run();
-}
-
-void TForm1::idle() {
-    if (events_.due()) {
-        events_.run();
-    }
 }
 
 void TForm1::counted(std::size_t ever, std::size_t ettifn) {
-    ui::repaintAtOnce(StringGrid1);
     showCount(LabelVS1, QStringLiteral("V1:"), ever, {});
     showCount(LabelVS2, QStringLiteral("V2:"), ettifn, {});
-    ui::repaintAtOnce(LabelVS1);
-    ui::repaintAtOnce(LabelVS2);
-    events_.run();
 }
 
-void TForm1::rowListed() {
-    // Listed rows reach the screen in batches.
-    if (events_.due()) {
-        showListedRows();
-        events_.run();
-    }
+void TForm1::listed(check::ListedBlock block) {
+    // Listed rows reach the screen a finished block at a time.
+    shownGrid_.appendBlock(std::move(block));
+    gridModel_->publish();
 }
 
 void TForm1::allListed() {
-    showListedRows();
-}
-
-void TForm1::showListedRows() {
     gridModel_->publish();
-    ui::repaintAtOnce(StringGrid1);
 }
 
 void TForm1::checkEnded(const std::string& stopText) {

@@ -7,7 +7,6 @@
 #include "repaint.h"
 #include "text/date_time_text.h"
 #include "tform1.h"
-#include "workflow/messages.h"
 
 void TForm1::ButtonSol1Click() {
     runDetailView(&workflow::Run::showTargetData);
@@ -21,10 +20,15 @@ void TForm1::runDetailView(void (workflow::Run::*step)()) {
     LockButtons();
     // Esc or Cancel of an earlier "Target" is not this one's.
     abandonRequested_ = false;
-    (run.*step)();
-    for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {
-        ui::setEnabledAtOnce(b, true);
-    }
+    crossing_.resetAbandoned();
+    onWorker([this, step] {
+        (run.*step)();
+        return [this] {
+            for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {
+                ui::setEnabledAtOnce(b, true);
+            }
+        };
+    });
 }
 
 bool TForm1::stepping(std::string_view what, std::size_t count) {
@@ -40,23 +44,14 @@ void TForm1::busy(std::string_view what, std::size_t count) {
 }
 
 void TForm1::showStep(std::string_view what, std::size_t count) {
-    // A new step is shown at once; its count a few times a second, when the
-    // window paints and answers (Esc, Cancel) too. Called for every row of
-    // a long step: nothing is made of the texts before it is shown.
-    if (!LabelStep->isVisible() || what != shownStep_) {
-        shownStep_ = what;
-        LabelStep->show();
-        events_.restart();
+    // Told a new step at once, a further count a few times a second.
+    QString step = QString::fromUtf8(what.data(), static_cast<int>(what.size()));
+    if (count > 0) {
+        step += QStringLiteral(" ") + QString::fromStdString(text::countText(count));
     }
-    if (events_.due()) {
-        QString step = QString::fromUtf8(what.data(), static_cast<int>(what.size()));
-        if (count > 0) {
-            step += QStringLiteral(" ") + QString::fromStdString(text::countText(count));
-        }
-        LabelStep->setText(step);
-        ui::repaintAtOnce(LabelStep);
-        events_.run();
-    }
+    LabelStep->setText(step);
+    LabelStep->show();
+    ui::repaintAtOnce(LabelStep);
 }
 
 void TForm1::hideStep() {
@@ -71,13 +66,12 @@ void TForm1::waiting(bool shown) {
     }
 }
 
-void TForm1::showRows(workflow::DetailView view, const odbc::RowSet& rows) {
+void TForm1::showRows(workflow::DetailView view, const odbc::RowSet& rows,
+                      const std::vector<int>& columnWidths) {
+    // The columns are measured: nothing of the steps stays while it shows.
+    hideStep();
     const ShowViewer& viewer = view == workflow::DetailView::Target ? form2_ : form3_;
     if (viewer) {
-        viewer(rows, {.measured =
-                          [this](std::size_t measured) {
-                              busy(workflow::messages::kStepFitting, measured);
-                          },
-                      .fitted = [this] { hideStep(); }});
+        viewer(rows, columnWidths);
     }
 }

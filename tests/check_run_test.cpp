@@ -48,6 +48,7 @@ class CheckRunTest : public QObject {
                   keyTable("ETTIFNVAL", {"1", "2", "3", "Grüße"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QVERIFY(s.script.unexpected().empty());
 
@@ -112,6 +113,7 @@ class CheckRunTest : public QObject {
         Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"2", "1"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.p.form1.DiffCount(), 0);
         QCOMPARE(readBytes(s.file(check::kRunGridFile)),
                  "5000\r\n2\r\nNR,ANLAGE\r\n" + commaLines(4999));
@@ -122,6 +124,7 @@ class CheckRunTest : public QObject {
         Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"2", "3"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.p.form1.DiffCount(), 1);
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Down"));
     }
@@ -130,6 +133,7 @@ class CheckRunTest : public QObject {
         Started s("CREATE TABLE EVERVAL (ANLAGE1 TEXT);" + keyTable("ETTIFNVAL", {"1"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), std::string("One data table is empty!"));
         QCOMPARE(s.p.ended.count(), 1);
         QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
@@ -141,11 +145,13 @@ class CheckRunTest : public QObject {
         Started s(keyTable("EVERVAL", {"A", "B", "C"}) + keyTable("ETTIFNVAL", {"x", "y"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.p.form1.DiffCount(), 3);
 
         s.db.execute("INSERT INTO ETTIFNVAL VALUES ('A'); INSERT INTO ETTIFNVAL VALUES ('C');");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.ended.count(), 0);
         const check::ResultGrid& g = s.p.form1.Grid();
@@ -176,6 +182,7 @@ class CheckRunTest : public QObject {
         operatorLooks.start();
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         operatorLooks.stop();
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.form1.DiffCount(), 1);
@@ -198,6 +205,7 @@ class CheckRunTest : public QObject {
         QCOMPARE(focusAfter(Qt::Key_Tab), s.p.form1.ButtonCheck);
         s.script.ok();
         QTest::keyClick(s.p.form1.ButtonCheck, Qt::Key_Space);
+        QVERIFY(settled(f));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.form1.DiffCount(), 1);
         QCOMPARE(enabledButtons(f), QString("Quit Check Down Target ETTIFN"));
@@ -214,6 +222,7 @@ class CheckRunTest : public QObject {
         QCOMPARE(focusAfter(Qt::Key_Backtab, Qt::ShiftModifier), s.p.form1.ButtonQuit);
         s.script.yes();
         QTest::keyClick(s.p.form1.ButtonQuit, Qt::Key_Return);
+        QVERIFY(settled(f));
         QCOMPARE(s.p.ended.count(), 1);
     }
 
@@ -225,6 +234,7 @@ class CheckRunTest : public QObject {
                   keyTable("ETTIFNVAL", {"1", "x"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         TForm1& f = s.p.form1;
         QCOMPARE(f.DiffCount(), 3);
         QCOMPARE(f.LabelRecord->text(), QString("3 rows"));
@@ -250,11 +260,13 @@ class CheckRunTest : public QObject {
         Started s(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QScrollBar* bar = s.p.form1.StringGrid1->verticalScrollBar();
         bar->setValue(bar->maximum());
         QVERIFY(bar->value() > 0);
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(bar->value(), 0);
     }
@@ -267,7 +279,9 @@ class CheckRunTest : public QObject {
         ModalScript script;
         script.ok().ok().ok().ok().ok();
         p.form1.show();
+        QVERIFY(settled(p.form1));
         p.form1.ButtonCheck->click();
+        QVERIFY(settled(p.form1));
         const auto& t = script.texts();
         QCOMPARE(t.size(), std::size_t{5});
         QCOMPARE(t[2], kAnalyzed);
@@ -284,6 +298,7 @@ class CheckRunTest : public QObject {
         // "Down" into the missing folder fails and the program goes on.
         script.ok();
         p.form1.ButtonDown1->click();
+        QVERIFY(settled(p.form1));
         QCOMPARE(script.texts().back(),
                  std::string("Data-Download not successful.\nNo such file or directory"));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
@@ -305,12 +320,14 @@ class CheckRunTest : public QObject {
         };
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         expectUsableAfterError("ANLAGE1");
 
         // Mended, the view checks at once.
         s.db.execute("ALTER TABLE EVERVAL RENAME COLUMN OTHER TO ANLAGE1");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.form1.DiffCount(), 1);
 
@@ -318,6 +335,7 @@ class CheckRunTest : public QObject {
         s.db.execute("DROP TABLE ETTIFNVAL");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         expectUsableAfterError("ETTIFNVAL");
     }
 
@@ -326,8 +344,10 @@ class CheckRunTest : public QObject {
         text::writeLines(s.file(check::kDownloadGridFile), std::vector<std::string>(6000, "old"));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         s.script.ok();
         s.p.form1.ButtonDown1->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(),
                  "Data-Download successful. Have a look to " + folderText(s.out.path()) + "  .");
         QCOMPARE(readBytes(s.file(check::kDownloadGridFile)),
@@ -342,8 +362,10 @@ class CheckRunTest : public QObject {
         Started s(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
         s.script.no();
         s.p.form1.ButtonQuit->click();
+        QVERIFY(settled(s.p.form1));
         QVERIFY(!s.p.form1.ButtonDown1->isEnabled());
         s.p.form1.ButtonDown1->click();
+        QVERIFY(settled(s.p.form1));
         QVERIFY(!std::filesystem::exists(s.file(check::kDownloadGridFile)));
         QCOMPARE(s.p.ended.count(), 0);
         QVERIFY(s.script.unexpected().empty());

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "gui_fixture.h"
+#include "held_lock.h"
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
@@ -132,6 +133,7 @@ class DetailViewsTest : public QObject {
             exportEnabled = v.ButtonExc1->isEnabled();
         }));
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QCOMPARE(c.script.captions().back(), std::string("Show Target:"));
         QCOMPARE(c.script.texts().back(), std::string("Do you want to show Target Data?"));
         QVERIFY(c.script.done());
@@ -149,6 +151,7 @@ class DetailViewsTest : public QObject {
         // A second run replaces the table.
         c.script.yes().then(inViewer([](TViewer&) {}));
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
     }
 
@@ -158,11 +161,11 @@ class DetailViewsTest : public QObject {
             .then([](QWidget* modal) {
                 auto* viewer = qobject_cast<TViewer*>(modal);
                 QVERIFY(viewer);
-                viewer->ButtonExc1->click();
-                viewer->ButtonClose->click();
+                exportThenClose(viewer);
             })
             .ok();
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         const auto file = c.out.path() / "targetdata_anl1.txt";
         QCOMPARE(c.script.texts().back(),
                  "Data-Download successful. Have a look to " + text::pathToUtf8(file) + "  .");
@@ -176,6 +179,7 @@ class DetailViewsTest : public QObject {
         Checked c(kSources);
         c.script.no();
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QCOMPARE(tableRows(c.db, "SELECT name FROM sqlite_master WHERE name = 'DIFF_ANLAGEN'"),
                  std::vector<std::string>{});
@@ -188,6 +192,7 @@ class DetailViewsTest : public QObject {
                   "CREATE TABLE EVERALL (ANLAGE1 TEXT);");
         c.script.yes();
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         QCOMPARE(tableRows(c.db, "SELECT name FROM sqlite_master WHERE name = 'DIFF_ANLAGEN'"),
@@ -203,6 +208,7 @@ class DetailViewsTest : public QObject {
         Checked c(keyTable("EVERVAL", {"5", "6"}) + keyTable("ETTIFNVAL", {"x", "y"}));
         c.script.yes().ok();
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         const Said said(c.script.texts().back());
@@ -244,6 +250,7 @@ class DetailViewsTest : public QObject {
             QVERIFY(viewer.DBGrid1->model()->rowCount() > 0);
         }));
         (target ? f.ButtonSol1 : f.ButtonRAW)->click();
+        QVERIFY(settled(f));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         QCOMPARE(painted.steps, expected);
@@ -270,7 +277,14 @@ class DetailViewsTest : public QObject {
         });
         operatorPresses.start();
         c.script.yes();
-        f.ButtonSol1->click();
+        {
+            // Another program holds the database while "Target" prepares:
+            // the operator presses Esc meanwhile.
+            c.db.setLockWait(10000);
+            const HeldLock otherProgram(c.db.dsnPath(), std::chrono::milliseconds(300));
+            f.ButtonSol1->click();
+            QVERIFY(settled(f));
+        }
         operatorPresses.stop();
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
@@ -284,6 +298,7 @@ class DetailViewsTest : public QObject {
         // The next "Target" is not abandoned by the Esc before it.
         c.script.yes().then(inViewer([](TViewer&) {}));
         f.ButtonSol1->click();
+        QVERIFY(settled(f));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
@@ -295,6 +310,7 @@ class DetailViewsTest : public QObject {
         Checked c(kSources);
         c.script.yes().then(inViewer([](TViewer&) {}));
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
 
         c.db.setLockWait(100);
@@ -305,6 +321,7 @@ class DetailViewsTest : public QObject {
         c.script.yes().ok().then(
             inViewer([](TViewer& v) { QCOMPARE(v.DBGrid1->model()->rowCount(), 4); }));
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         const Said said(c.script.texts().back());
@@ -340,6 +357,7 @@ class DetailViewsTest : public QObject {
             }
         }));
         (target ? c.p.form1.ButtonSol1 : c.p.form1.ButtonRAW)->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         QVERIFY2(failedToWrite.empty(), failedToWrite.c_str());
@@ -363,11 +381,11 @@ class DetailViewsTest : public QObject {
                 auto* viewer = qobject_cast<TViewer*>(modal);
                 QVERIFY(viewer);
                 shown = viewer->DBGrid1->model()->rowCount();
-                viewer->ButtonExc1->click();
-                viewer->ButtonClose->click();
+                exportThenClose(viewer);
             })
             .ok();
         (target ? c.p.form1.ButtonSol1 : c.p.form1.ButtonRAW)->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         const std::vector<std::string>& texts = c.script.texts();
@@ -397,6 +415,7 @@ class DetailViewsTest : public QObject {
         Checked c(kSources + "CREATE VIEW DIFF_ANLAGEN AS SELECT 1 AS ID, 999 AS ANLAGE1;");
         c.script.yes().ok();
         c.p.form1.ButtonSol1->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         // Both causes are named: the create and the emptying failed.
@@ -413,11 +432,12 @@ class DetailViewsTest : public QObject {
                 auto* viewer = qobject_cast<TViewer*>(modal);
                 QVERIFY(viewer);
                 QCOMPARE(viewer->windowTitle(), QString("Show RAW Ettifn without BELNR"));
-                viewer->ButtonExc1->click();
-                viewer->close();  // the title bar's close button
+                // The title bar\'s close button after the export.
+                exportThenClose(viewer, [viewer] { viewer->close(); });
             })
             .ok();
         c.p.form1.ButtonRAW->click();
+        QVERIFY(settled(c.p.form1));
         QCOMPARE(c.script.captions()[c.script.captions().size() - 2],
                  std::string("ETTIFN Show Raw:"));
         QVERIFY(c.script.done());
@@ -465,6 +485,7 @@ class DetailViewsTest : public QObject {
         }
         c.script.yes().ok();
         c.p.form1.ButtonRAW->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QVERIFY(c.script.unexpected().empty());
         const Said said(c.script.texts().back());
@@ -480,6 +501,7 @@ class DetailViewsTest : public QObject {
         Checked c(kSources);
         c.script.no();
         c.p.form1.ButtonRAW->click();
+        QVERIFY(settled(c.p.form1));
         QVERIFY(c.script.done());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }

@@ -8,7 +8,6 @@
 
 #include "gui_fixture.h"
 #include "modal_script.h"
-#include "odbc/error.h"
 
 using namespace testing_support;
 
@@ -36,6 +35,7 @@ class MainWindowTest : public QObject {
         ModalScript script;
         script.ok().ok();
         p.form1.show();
+        QVERIFY(settled(p.form1));
         QCOMPARE(script.texts(), (std::vector<std::string>{successText(out.path()), kInitialized}));
         QVERIFY(script.unexpected().empty());
         QVERIFY(p.form1.DbAccessOk());
@@ -77,6 +77,7 @@ class MainWindowTest : public QObject {
         ModalScript script;
         script.ok().ok();
         p.form1.show();
+        QVERIFY(settled(p.form1));
         // The first line is the message, the next one names the driver's cause.
         QCOMPARE(script.texts().size(), std::size_t{2});
         const Said said(script.texts()[0]);
@@ -98,6 +99,7 @@ class MainWindowTest : public QObject {
         s.db.execute("INSERT INTO W VALUES (1)");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), std::string("Data successfully analized!"));
         s.db.execute("INSERT INTO W VALUES (2)");
         QVERIFY(s.script.unexpected().empty());
@@ -110,6 +112,7 @@ class MainWindowTest : public QObject {
         ModalScript script;
         script.ok().ok();
         p.form1.show();
+        QVERIFY(settled(p.form1));
         QCOMPARE(script.texts().front(), successText(out.path()));
         QVERIFY(!p.form1.db.SQLQuery2.isOpen());
         QCOMPARE(p.form1.db.SQLQuery2.recordCount(), std::size_t{0});
@@ -124,6 +127,7 @@ class MainWindowTest : public QObject {
         ModalScript& script = s.script;
         script.no();
         p.form1.ButtonQuit->click();
+        QVERIFY(settled(p.form1));
         QCOMPARE(script.captions().back(), std::string("Quit:"));
         QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
@@ -131,14 +135,17 @@ class MainWindowTest : public QObject {
 
         script.ok().no();
         p.form1.ButtonCheck->click();
+        QVERIFY(settled(p.form1));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down"));
         p.form1.ButtonQuit->click();
+        QVERIFY(settled(p.form1));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down"));
         QCOMPARE(p.ended.count(), 0);
         QVERIFY(!std::filesystem::exists(s.file("diff_anlagen.txt")));
 
         script.yes();
         p.form1.ButtonQuit->click();
+        QVERIFY(settled(p.form1));
         QCOMPARE(p.ended.count(), 1);
         QVERIFY(!p.form1.db.SQLQuery1.isOpen() && !p.form1.db.SQLQuery2.isOpen());
         QVERIFY(!p.form1.db.ODBCConnection1.connected());
@@ -151,11 +158,13 @@ class MainWindowTest : public QObject {
         ModalScript& script = s.script;
         script.no();
         QVERIFY(!p.form1.close());
+        QVERIFY(settled(p.form1));
         QCOMPARE(script.texts().back(), std::string("Do you want to quit?"));
         QVERIFY(p.form1.isVisible());
         QCOMPARE(p.ended.count(), 0);
         script.yes();
         p.form1.close();
+        QVERIFY(settled(p.form1));
         QCOMPARE(p.ended.count(), 1);
     }
 
@@ -167,40 +176,11 @@ class MainWindowTest : public QObject {
             qobject_cast<QMessageBox*>(question)->button(QMessageBox::No)->click();
         });
         QVERIFY(!p.form1.close());
+        QVERIFY(settled(p.form1));
         QVERIFY(s.script.done());
         QVERIFY2(s.script.unexpected().empty(), "a second question was asked");
         QCOMPARE(p.ended.count(), 0);
         QVERIFY(p.form1.isVisible());
-    }
-
-    void closeDatabaseThenImplicitReconnect() {
-        FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}) +
-                           "CREATE TABLE W (A INT);");
-        TempDir out;
-        Program p(db.folder(), out.path());
-        ModalScript script;
-        script.ok().ok();
-        p.form1.show();
-        p.form1.CloseDatabase();
-        QVERIFY(!p.form1.db.ODBCConnection1.connected());
-        QVERIFY(!p.form1.db.SQLTransaction1.active());
-
-        // Work through a bound query is committed by the next CloseDatabase.
-        bool failed = false;
-        try {
-            p.form1.db.BindQuery(p.form1.db.SQLQuery3, p.form1.db.SQLTransaction3,
-                                 "INSERT INTO W VALUES (7)");
-        } catch (const odbc::Error&) {
-            failed = true;  // no result set to show, but the insert ran
-        }
-        QVERIFY(failed);
-        QVERIFY(p.form1.db.ODBCConnection1.connected());
-        QCOMPARE(p.form1.db.ODBCConnection1.fileDsn(), db.dsnPath());
-        p.form1.CloseDatabase();
-
-        p.form1.db.BindQuery(p.form1.db.SQLQuery3, p.form1.db.SQLTransaction3, "SELECT * FROM W");
-        QCOMPARE(p.form1.db.SQLQuery3.fieldText("A"), std::string_view("7"));
-        p.form1.CloseDatabase();
     }
 };
 

@@ -72,8 +72,7 @@ ModalScript::Step exportInViewer() {
     return [](QWidget* modal) {
         auto* viewer = qobject_cast<TViewer*>(modal);
         QVERIFY(viewer);
-        viewer->ButtonExc1->click();
-        viewer->ButtonClose->click();
+        exportThenClose(viewer);
     };
 }
 
@@ -91,6 +90,7 @@ class PostgresTest : public QObject {
             Started sqlite(sqliteKeys());
             sqlite.script.ok();
             sqlite.p.form1.ButtonCheck->click();
+            QVERIFY(settled(sqlite.p.form1));
             onSqlite = readBytes(sqlite.file(check::kRunGridFile));
         }
 
@@ -99,6 +99,7 @@ class PostgresTest : public QObject {
         QVERIFY(s.p.form1.DbAccessOk());
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.form1.DiffCount(), 3);
         QCOMPARE(s.p.form1.LabelVS1->text(), QString("V1:5"));
@@ -111,6 +112,7 @@ class PostgresTest : public QObject {
 
         s.script.ok();
         s.p.form1.ButtonDown1->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(readBytes(s.file(check::kDownloadGridFile)), grid);
         QCOMPARE(s.p.ended.count(), 1);
         QVERIFY(s.script.unexpected().empty());
@@ -134,6 +136,7 @@ class PostgresTest : public QObject {
         ModalScript script;
         script.ok().ok();
         p.form1.show();
+        QVERIFY(settled(p.form1));
         const Said said(script.texts().front());
         QCOMPARE(said.message, std::string("Database Access was not successful!"));
         QVERIFY(!said.cause.empty());
@@ -145,8 +148,10 @@ class PostgresTest : public QObject {
         StartedOnPostgres s(kTypedRaw);
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         s.script.yes().then(exportInViewer()).ok();
         s.p.form1.ButtonRAW->click();
+        QVERIFY(settled(s.p.form1));
         QVERIFY(s.script.done());
         QVERIFY(s.script.unexpected().empty());
         // PostgreSQL gives unquoted names in lower case.
@@ -164,8 +169,10 @@ class PostgresTest : public QObject {
                             "CREATE TABLE EVERALL (ANLAGE1 BIGINT, VERTRAG TEXT);");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         s.script.yes().ok();
         s.p.form1.ButtonSol1->click();
+        QVERIFY(settled(s.p.form1));
         QVERIFY(s.script.done());
         QVERIFY(s.script.unexpected().empty());
         const Said said(s.script.texts().back());
@@ -209,6 +216,7 @@ class PostgresTest : public QObject {
             "CREATE TABLE DIFF_ANLAGEN (ID integer, ANLAGE1 integer);");
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         int rows = -1;
         s.script.yes().ok().then([&rows](QWidget* modal) {
             auto* viewer = qobject_cast<TViewer*>(modal);
@@ -217,6 +225,7 @@ class PostgresTest : public QObject {
             viewer->ButtonClose->click();
         });
         s.p.form1.ButtonSol1->click();
+        QVERIFY(settled(s.p.form1));
         QVERIFY(s.script.done());
         QVERIFY(s.script.unexpected().empty());
         const Said said(s.script.texts().back());
@@ -253,6 +262,7 @@ class PostgresTest : public QObject {
         watch.start();
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QVERIFY2(!watch.isActive(), "the check ended before its first count");
         const std::string& said = s.script.texts().back();
         QVERIFY2(said != kAnalyzed && !said.empty(), said.c_str());
@@ -262,6 +272,7 @@ class PostgresTest : public QObject {
 
         s.script.ok();
         s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QCOMPARE(s.p.form1.EverCount(), std::size_t{1000000});
         QCOMPARE(s.p.form1.EttifnCount(), std::size_t{500000});

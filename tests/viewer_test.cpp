@@ -41,7 +41,7 @@ struct Shown {
         OpenedQuery query(db.dsnPath(), select);
         query.query.fetchAll();
         rows = query.query.takeRows();
-        viewer.handOver(&rows);
+        viewer.handOver(&rows, viewer.columnFit()(rows, {}));
     }
     void show() {
         viewer.show();
@@ -363,6 +363,7 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
         QCOMPARE(script.texts(),
                  std::vector<std::string>{"Data-Download successful. Have a look to " +
                                           text::pathToUtf8(s.viewer.exportFile()) + "  ."});
@@ -384,6 +385,7 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
         const std::string file = readBytes(s.viewer.exportFile());
         QCOMPARE(std::count(file.begin(), file.end(), '\n'), 501L);
         QVERIFY(file.starts_with("A;\r\n0;\r\n1;\r\n"));
@@ -427,6 +429,7 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
         QVERIFY(script.done());
         QVERIFY(s.viewer.isVisible());
         QVERIFY(!steps.isEmpty());
@@ -447,6 +450,7 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
         // The box's text, then the system's reason.
         QCOMPARE(script.texts(), std::vector<std::string>{
                                      "Data-Download not successful.\nNo such file or directory"});
@@ -462,6 +466,7 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
         s.viewer.ButtonClose->click();
         QVERIFY(!s.viewer.isVisible());
         QVERIFY(!s.viewer.ButtonClose->isEnabled());
@@ -650,6 +655,7 @@ class ViewerTest : public QObject {
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
         QCOMPARE(readBytes(s.viewer.exportFile()),
                  std::string("A;B;D;\r\n10;b;20.11.2018;\r\n2;a;05.01.2019;\r\n;b;31.12.2017;\r\n"
                              "2;B;;\r\n10;a;01.02.2018;\r\n"));

@@ -7,13 +7,16 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,13 +34,14 @@
 #include "text/folder_lock.h"
 #include "text/text_file.h"
 #include "workflow/check_steps.h"
-#include "workflow/database_thread.h"
+#include "workflow/crossing_presenter.h"
 #include "workflow/messages.h"
 #include "workflow/presenter.h"
 #include "workflow/row_export.h"
 #include "workflow/run.h"
 #include "workflow/scratch_table.h"
 #include "workflow/unattended_check.h"
+#include "workflow/worker.h"
 
 using testing_support::FixtureDatabase;
 using testing_support::keyTable;
@@ -349,21 +353,19 @@ struct Recorder : workflow::Presenter {
     bool shown = false;
     std::vector<std::string> steps;  // each step's words with its last count
     std::function<bool(std::string_view, std::size_t)> goOn;
+    std::size_t mostRowsRead[2] = {0, 0};  // EVER, ETTIFN: the most rows told
+    std::size_t listedRows = 0;            // in the blocks handed over
+    std::vector<int> columnWidths;         // of the rows shown
 
     bool stepping(std::string_view what, std::size_t count) override {
         busy(what, count);
         return !goOn || goOn(what, count);
     }
-    int waitedWith = 0;  // calls while the run waited on its database thread
-    void idle() override { ++waitedWith; }
-    std::size_t mostRowsRead[2] = {0, 0};  // EVER, ETTIFN: the most rows told
     void reading(check::RunProgress::View view, std::size_t rows) override {
-        ++waitedWith;
         std::size_t& most = mostRowsRead[view == check::RunProgress::View::Ever ? 0 : 1];
         most = std::max(most, rows);
     }
     void busy(std::string_view what, std::size_t count) override {
-        ++waitedWith;
         const std::string told = std::string(what) + " " + std::to_string(count);
         if (steps.empty() || !steps.back().starts_with(std::string(what) + " ")) {
             steps.push_back(told);
@@ -382,10 +384,65 @@ struct Recorder : workflow::Presenter {
         said.emplace_back(question);
         return answer;
     }
-    void showRows(workflow::DetailView, const odbc::RowSet& rows) override {
+    void showRows(workflow::DetailView, const odbc::RowSet& rows,
+                  const std::vector<int>& widths) override {
         shown = true;
         rowsShown = rows.rowCount();
+        columnWidths = widths;
     }
+    void waiting(bool) override {}
+    void checkStarted(const std::string&) override {}
+    void gridCleared() override { listedRows = 0; }
+    void counted(std::size_t, std::size_t) override {}
+    void listed(check::ListedBlock block) override { listedRows += block->size(); }
+    void allListed() override {}
+    void checkEnded(const std::string&) override {}
+};
+
+// The window's arrangement without a window: the run's steps on a worker,
+// what they tell crossing to the thread that calls run(), which carries it
+// out as a window's event loop would.
+class FrontThread {
+  public:
+    explicit FrontThread(workflow::Presenter& front)
+        : crossing(front, [this](std::function<void()> job) {
+              {
+                  const std::lock_guard lock(mutex_);
+                  jobs_.push_back(std::move(job));
+              }
+              changed_.notify_one();
+          }) {}
+
+    // Runs `step` on the worker and carries out what crosses until it has ended.
+    void run(const std::function<void()>& step) {
+        bool ended = false;
+        worker_.post([&] {
+            step();
+            const std::lock_guard lock(mutex_);
+            ended = true;
+            changed_.notify_one();
+        });
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return ended || !jobs_.empty(); });
+            if (jobs_.empty()) {
+                return;
+            }
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    workflow::CrossingPresenter crossing;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    workflow::Worker worker_;  // last: it ends first
 };
 
 // The time of day of a date-time text "dd.mm.yyyy hh:nn:ss".
@@ -481,20 +538,30 @@ TEST(Run, ACheckWaitsForTheOutputFolderAndSaysSo) {
 }
 
 // A check of more rows than the progress is told by (every 16,384) tells the
-// front end the rows read as it goes; under the thread sanitizer the count
-// crosses from the database thread to the front end's without a race.
+// front end the rows read as it goes; under the thread sanitizer the counts
+// and the listed blocks cross from the worker to the front end's thread
+// without a race.
 TEST(Run, TheRowsReadAreToldAsTheCheckGoes) {
     const std::string rows =
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
         "SELECT CAST(i AS TEXT) AS ANLAGE1 FROM n";
+    // Every fifth of EVER is missing from ETTIFN: more than a block is listed.
     FixtureDatabase db("CREATE TABLE EVERVAL AS " + rows + "; CREATE TABLE ETTIFNVAL AS " + rows +
-                       ";");
+                       " WHERE i % 5 <> 0;");
     testing_support::TempDir out;
     Recorder said;
-    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
-    ASSERT_TRUE(run.startUp());
-    ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+    FrontThread front(said);
+    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, front.crossing);
+    workflow::Run::CheckEnd end = workflow::Run::CheckEnd::Failed;
+    front.run([&] {
+        ASSERT_TRUE(run.startUp());
+        end = run.check();
+    });
+    ASSERT_EQ(end, workflow::Run::CheckEnd::Completed);
     EXPECT_EQ(run.everCount(), 40000u);
+    // The window's grid holds what the run listed, from finished blocks.
+    EXPECT_EQ(said.listedRows, 8000u);
+    EXPECT_EQ(run.grid().diffCount(), 8000);
     // EVER is read last: its latest count is told before the check goes on
     // (ETTIFN's may be overtaken by EVER's between two tellings).
     EXPECT_GE(said.mostRowsRead[0], 16384u);
@@ -550,37 +617,6 @@ TEST(Run, RawDataAreReadWholeAndTold) {
     EXPECT_FALSE(run.db.ODBCConnection1.connected());
 }
 
-// Another program holds the database locked for a while: the first call of
-// the driver waits for it. Meanwhile the front end is told again and again
-// (a window paints and answers), and the step goes on once the lock is gone.
-TEST(Run, ALongCallOfTheDriverLeavesTheFrontEndFree) {
-    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}) +
-                       "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT);"
-                       "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT);"
-                       "INSERT INTO Ettifn VALUES ('1', NULL);");
-    db.setLockWait(10000);
-    for (const bool check : {true, false}) {
-        testing_support::TempDir out;
-        Recorder said;
-        workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
-        ASSERT_TRUE(run.startUp());
-        if (!check) {
-            ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
-        }
-        std::optional<testing_support::HeldLock> otherProgram;
-        otherProgram.emplace(db.dsnPath(), std::chrono::milliseconds(400));
-        said.waitedWith = 0;
-        if (check) {
-            EXPECT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
-        } else {
-            run.showRawData();
-            EXPECT_EQ(said.rowsShown, 1u);
-        }
-        otherProgram.reset();
-        EXPECT_GE(said.waitedWith, 5) << (check ? "Check" : "ETTIFN");
-    }
-}
-
 // An export tells how far it is before its first row and every 4,096 rows.
 TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
     FixtureDatabase db(testing_support::numbersTable(10000));
@@ -595,52 +631,126 @@ TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 10001);
 }
 
-// The steps run on a thread of their own; what they tell is carried out on
-// the caller's thread, which tells the step meanwhile and passes the
-// operator's abandoning on; what the steps throw reaches the caller.
-TEST(DatabaseThread, StepsRunApartAndTheCallerPresents) {
-    struct Front : workflow::Presenter {
-        std::thread::id caller = std::this_thread::get_id();
-        bool allOnCaller = true;
-        int told = 0;
-        std::vector<std::string> said;
-        void onCaller() { allOnCaller = allOnCaller && std::this_thread::get_id() == caller; }
-        void message(const std::string& text) override {
-            onCaller();
-            said.push_back(text);
-        }
-        bool confirm(std::string_view, std::string_view) override { return true; }
-        std::atomic<std::size_t> lastTold = 0;
-        bool stepping(std::string_view, std::size_t count) override {
-            onCaller();
-            ++told;
-            lastTold = count;
-            return count < 2;  // the operator abandons at the second
-        }
-    } front;
-    std::thread::id ranOn;
-    std::vector<bool> answers;
-    workflow::onDatabaseThread(front, [&](workflow::Presenter& relay) {
-        ranOn = std::this_thread::get_id();
-        answers.push_back(relay.stepping("Storing", 1));
-        // A long call: the caller tells the step meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        answers.push_back(relay.stepping("Storing", 2));
-        while (front.lastTold < 2) {  // until the caller has told it
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        answers.push_back(relay.stepping("Storing", 3));
-        relay.message("done");
-    });
-    EXPECT_NE(ranOn, front.caller);
-    EXPECT_TRUE(front.allOnCaller);
-    EXPECT_GE(front.told, 3);  // more than the new step and its last count
-    EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(front.said, std::vector<std::string>{"done"});
+// Work through a bound query connects again by itself after CloseDatabase,
+// and is committed by the next CloseDatabase.
+TEST(Database, CloseDatabaseThenImplicitReconnect) {
+    FixtureDatabase fixture(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}) +
+                            "CREATE TABLE W (A INT);");
+    workflow::Database db;
+    ASSERT_FALSE(db.DBexists(fixture.dsnPath()));
+    db.CloseDatabase();
+    EXPECT_FALSE(db.ODBCConnection1.connected());
+    EXPECT_FALSE(db.SQLTransaction1.active());
+    // No result set to show, but the insert ran.
+    EXPECT_THROW(db.BindQuery(db.SQLQuery3, db.SQLTransaction3, "INSERT INTO W VALUES (7)"),
+                 odbc::Error);
+    EXPECT_TRUE(db.ODBCConnection1.connected());
+    EXPECT_EQ(db.ODBCConnection1.fileDsn(), fixture.dsnPath());
+    db.CloseDatabase();
+    db.BindQuery(db.SQLQuery3, db.SQLTransaction3, "SELECT * FROM W");
+    EXPECT_EQ(db.SQLQuery3.fieldText("A"), std::string_view("7"));
+    db.CloseDatabase();
+}
 
-    EXPECT_THROW(workflow::onDatabaseThread(
-                     front, [](workflow::Presenter&) { throw std::runtime_error("locked"); }),
-                 std::runtime_error);
+// What the worker tells crosses to the front end's thread in the order it
+// was told; a question waits for its answer; a long step's counts are
+// coalesced, the last one told before the next call; abandoning reaches the
+// worker at its next step and lasts until reset; what the front end throws
+// reaches the worker.
+TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
+    struct Front : Recorder {
+        std::thread::id thread = std::this_thread::get_id();
+        bool allOnFront = true;
+        int told = 0;
+        bool stepping(std::string_view what, std::size_t count) override {
+            allOnFront = allOnFront && std::this_thread::get_id() == thread;
+            ++told;
+            return Recorder::stepping(what, count);
+        }
+        void message(const std::string& text) override {
+            allOnFront = allOnFront && std::this_thread::get_id() == thread;
+            if (text == "throw") {
+                throw std::runtime_error("the box failed");
+            }
+            Recorder::message(text);
+        }
+    } said;
+    said.answer = false;
+    said.goOn = [](std::string_view, std::size_t count) { return count < 150'000; };
+    FrontThread front(said);
+    workflow::Presenter& p = front.crossing;
+    std::thread::id worker;
+    bool answered = true;
+    std::size_t goneOnUpTo = 0;
+    front.run([&] {
+        worker = std::this_thread::get_id();
+        answered = p.confirm("Show:", "Sure?");
+        for (std::size_t i = 1; i <= 100'000; ++i) {
+            p.stepping("Stored", i);
+        }
+        p.message("stored");
+        // Abandoned once the front end has been told a count past 150,000.
+        for (std::size_t i = 150'001; p.stepping("Read", i); ++i) {
+            goneOnUpTo = i;
+        }
+    });
+    EXPECT_NE(worker, said.thread);
+    EXPECT_TRUE(said.allOnFront);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(said.said, (std::vector<std::string>{"Sure?", "stored"}));
+    EXPECT_EQ(said.steps.front(), "Stored 100000");  // the last count, before "stored"
+    EXPECT_EQ(said.steps.back().substr(0, 5), "Read ");
+    EXPECT_LT(said.told, 10'000);  // far fewer than the counts
+    EXPECT_GE(goneOnUpTo, 150'000u);
+
+    // Still abandoned, until the front end begins a new step.
+    bool abandoned = false;
+    front.run([&] { abandoned = !p.stepping("Read", 1); });
+    EXPECT_TRUE(abandoned);
+    front.crossing.resetAbandoned();
+    front.run([&] { abandoned = !p.stepping("Read", 1); });
+    EXPECT_FALSE(abandoned);
+
+    std::string failure;
+    front.run([&] {
+        try {
+            p.message("throw");
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
+        }
+    });
+    EXPECT_EQ(failure, "the box failed");
+}
+
+// The front end goes while the worker waits for its answer: the question is
+// No, and nothing crosses any more.
+TEST(CrossingPresenter, AClosedFrontEndAnswersNo) {
+    Recorder said;
+    std::vector<std::function<void()>> posted;
+    std::mutex mutex;
+    workflow::CrossingPresenter crossing(said, [&](std::function<void()> job) {
+        const std::lock_guard lock(mutex);
+        posted.push_back(std::move(job));
+    });
+    std::optional<bool> answer;
+    std::thread worker([&] {
+        const bool yes = crossing.confirm("Quit:", "Sure?");
+        crossing.message("after");
+        const bool goOn = crossing.stepping("Stored", 1);
+        const std::lock_guard lock(mutex);
+        answer = yes || goOn;
+    });
+    for (bool waiting = true; waiting;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::lock_guard lock(mutex);
+        waiting = posted.empty();
+    }
+    crossing.close();
+    worker.join();
+    EXPECT_EQ(answer, false);
+    EXPECT_EQ(posted.size(), 1u);  // the question; nothing after the close
+    posted.front()();              // carried out late, it asks nothing
+    EXPECT_TRUE(said.said.empty());
 }
 
 // "Target" abandoned at any of its steps opens no viewer and leaves the

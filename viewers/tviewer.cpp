@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "column_widths.h"
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
@@ -25,7 +26,6 @@
 #include "row_set_model.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
-#include "text_widths.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/row_export.h"
@@ -113,12 +113,23 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
 
     connect(ButtonClose, &QPushButton::clicked, this, &TViewer::ButtonCloseClick);
     connect(ButtonExc1, &QPushButton::clicked, this, &TViewer::ButtonExc1Click);
+    writtenTimer_.setInterval(50);
+    connect(&writtenTimer_, &QTimer::timeout, this, &TViewer::showWritten);
 }
 
 TViewer::~TViewer() {
-    if (sorter_.joinable()) {
-        sorter_.join();
+    for (std::thread* t : {&sorter_, &exporter_}) {
+        if (t->joinable()) {
+            t->join();
+        }
     }
+}
+
+workflow::ColumnFit TViewer::columnFit() const {
+    return [font = DBGrid1->font()](const odbc::RowSet& rows,
+                                    const std::function<void(std::size_t)>& measured) {
+        return widestTexts(font, rows, measured);
+    };
 }
 
 std::filesystem::path TViewer::exportFile() const {
@@ -141,12 +152,10 @@ void TViewer::showEvent(QShowEvent* event) {
     }
 }
 
-void TViewer::showRows(const odbc::RowSet& DataSource3, const ui::FitProgress& fitting) {
-    handOver(&DataSource3);
-    fitting_ = fitting;
+void TViewer::showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths) {
+    handOver(&DataSource3, std::move(columnWidths));
     exec();
-    fitting_ = {};
-    handOver(nullptr);
+    handOver(nullptr, {});
 }
 
 void TViewer::done(int result) {
@@ -162,21 +171,13 @@ void TViewer::done(int result) {
 }
 
 void TViewer::FormShow() {
-    // Attaching a large result takes a moment of its own: the opener's
-    // window is painted before it, and again as FitGrid measures.
-    if (fitting_.measured) {
-        fitting_.measured(0);
-    }
     model_->attach(dataSource3_);
     sortColumn_ = -1;
     DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
     ButtonClose->setEnabled(true);
     ButtonExc1->setEnabled(false);
     LabelWait->setVisible(false);
-    workflow::guarded([this] { FitGrid(DBGrid1); });
-    if (fitting_.fitted) {
-        fitting_.fitted();
-    }
+    FitGrid(DBGrid1);
     if (model_->rows() && model_->rows()->rowCount() >= 1) {
         // The first row is current, as it is in a newly opened data set.
         DBGrid1->setCurrentIndex(model_->index(0, 0));
@@ -185,29 +186,10 @@ void TViewer::FormShow() {
 }
 
 void TViewer::FitGrid(QTableView* grid) {
-    auto* model = qobject_cast<RowSetModel*>(grid->model());
-    const odbc::RowSet* data = model ? model->rows() : nullptr;
-    if (!data) {
-        // No rows: the grid has no columns to fit.
-        return;
-    }
-    TextWidths textWidths(grid->font());
-    const std::size_t columns = data->fieldCount();
-    std::vector<int> widths(columns, 0);
-    constexpr std::size_t kToldEvery = 4096;
-    for (std::size_t row = 0; row < data->rowCount(); ++row) {
-        if (row % kToldEvery == 0 && fitting_.measured) {
-            fitting_.measured(row + 1);
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            const std::string_view v = data->value(row, c);
-            if (!v.empty()) {
-                widths[c] = std::max(widths[c], textWidths.width(v));
-            }
-        }
-    }
-    for (std::size_t c = 0; c < columns; ++c) {
-        grid->setColumnWidth(static_cast<int>(c), widths[c] + 20);
+    // Measured over every row before the window shows, where the operator
+    // sees how far it is.
+    for (std::size_t c = 0; c < columnWidths_.size(); ++c) {
+        grid->setColumnWidth(static_cast<int>(c), columnWidths_[c] + 20);
     }
 }
 
@@ -278,19 +260,36 @@ void TViewer::ButtonExc1Click() {
     ui::setEnabledAtOnce(ButtonExc1, false);
 
     const odbc::RowSet* data = model_->rows();
-    std::optional<workflow::Failure> failure =
-        workflow::Failure{{}, 0, std::string(workflow::messages::kNothingShown)};
-    if (data) {
-        exporting_ = true;
-        events_.restart();
-        failure = workflow::failureOf([&] {
-            workflow::exportRows(*data, columnsInGridOrder(), exportFile(),
-                                 [this](std::size_t rows) { showWritten(rows); });
-        });
-        exporting_ = false;
-        model_->setCurrentRow(static_cast<int>(data->rowCount()) - 1);
+    if (!data) {
+        exported(workflow::Failure{{}, 0, std::string(workflow::messages::kNothingShown)});
+        return;
     }
+    // Written on a thread of its own from the rows and the column order as
+    // they are now; the window paints and counts meanwhile.
+    exporting_ = true;
+    written_ = 0;
+    showWritten();
+    ui::repaintAtOnce(LabelStep);
+    writtenTimer_.start();
+    exporter_ = std::thread([this, data, columns = columnsInGridOrder(), file = exportFile()] {
+        auto failure = workflow::failureOf([&] {
+            workflow::exportRows(*data, columns, file,
+                                 [this](std::size_t rows) { written_ = rows; });
+        });
+        QMetaObject::invokeMethod(
+            this, [this, failure] { exported(failure); }, Qt::QueuedConnection);
+    });
+}
 
+void TViewer::exported(const std::optional<workflow::Failure>& failure) {
+    if (exporter_.joinable()) {
+        exporter_.join();
+    }
+    writtenTimer_.stop();
+    if (exporting_) {
+        exporting_ = false;
+        model_->setCurrentRow(static_cast<int>(model_->rows()->rowCount()) - 1);
+    }
     LabelStep->hide();
     ui::setVisibleAtOnce(LabelWait, false);
     message(QString::fromStdString(exportOutcome(failure)));
@@ -311,17 +310,12 @@ std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failu
     return written;
 }
 
-void TViewer::showWritten(std::size_t rows) {
-    if (!events_.due()) {
-        return;
-    }
+void TViewer::showWritten() {
     LabelStep->setText(
         QString::fromUtf8(workflow::messages::kStepWriting.data(),
                           static_cast<int>(workflow::messages::kStepWriting.size())) +
-        QStringLiteral(" ") + QString::fromStdString(text::countText(rows)));
+        QStringLiteral(" ") + QString::fromStdString(text::countText(written_)));
     LabelStep->show();
-    ui::repaintAtOnce(LabelStep);
-    events_.run();
 }
 
 ViewerSettings form2Settings() {

@@ -1,26 +1,27 @@
 #pragma once
 // The data viewer: one design built twice. It shows the rows handed over to
 // it when it is shown (what "Target" or "ETTIFN" read), fits its columns to
-// the contents each time it opens, and exports the rows to a ";"-separated
-// text file. Form2 ("Target") and Form3 ("ETTIFN") differ only in the
-// settings below.
+// the contents each time it opens (measured before, see columnFit()), and
+// exports the rows to a ";"-separated text file on a thread of its own.
+// Form2 ("Target") and Form3 ("ETTIFN") differ only in the settings below.
 
 #include <QDialog>
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "event_pump.h"
 #include "find_bar.h"
-#include "fit_progress.h"
 #include "text/row_order.h"
 #include "workflow/guarded.h"
+#include "workflow/run.h"
 
 class QFrame;
 class QLabel;
@@ -51,11 +52,17 @@ class TViewer : public QDialog {
     TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent = nullptr);
 
     // Shows the window modally over `DataSource3`, which stays in its place
-    // until the window closes; `fitting` is told how far FitGrid is before
-    // the window shows.
-    void showRows(const odbc::RowSet& DataSource3, const ui::FitProgress& fitting = {});
+    // until the window closes, its columns as wide as `columnWidths` (the
+    // widest text of each, as columnFit() measures it).
+    void showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths);
     // The rows the window shows from its next showing on (none: nullptr).
-    void handOver(const odbc::RowSet* DataSource3) { dataSource3_ = DataSource3; }
+    void handOver(const odbc::RowSet* DataSource3, std::vector<int> columnWidths) {
+        dataSource3_ = DataSource3;
+        columnWidths_ = std::move(columnWidths);
+    }
+    // Measures what showRows() fits the columns to, in this window's grid
+    // font, on whatever thread calls it.
+    workflow::ColumnFit columnFit() const;
 
     QPushButton* ButtonClose;
     QPushButton* ButtonExc1;
@@ -80,6 +87,8 @@ class TViewer : public QDialog {
     // Sets every column to its widest display text, over every row, + 20
     // pixels.
     void FitGrid(QTableView* grid);
+    // An export is being written (the window stays open meanwhile).
+    bool exporting() const { return exporting_; }
 
     std::filesystem::path exportFile() const;
 
@@ -95,8 +104,10 @@ class TViewer : public QDialog {
   private:
     void FormShow();
     void sorted(const text::RowOrder& order, int column, bool descending);
-    // The export's count, the events run when due.
-    void showWritten(std::size_t rows);
+    // The export has ended, its failure if any.
+    void exported(const std::optional<workflow::Failure>& failure);
+    // The export's count so far.
+    void showWritten();
     void message(const QString& text);
     // What the export's box says: its failure, or where it was written and
     // whether the view it wrote was whole.
@@ -108,14 +119,16 @@ class TViewer : public QDialog {
     std::string outputFolder_;
     RowSetModel* model_;
     const odbc::RowSet* dataSource3_ = nullptr;  // while the window is shown
-    ui::FitProgress fitting_;                    // while it is being shown
-    ui::EventPump events_;
-    bool exporting_ = false;                   // the window stays open meanwhile
-    bool sorting_ = false;                     // so too while it sorts
-    std::array<bool, 2> buttonsBeforeSort_{};  // Close, TXT-Transfer
+    std::vector<int> columnWidths_;              // of dataSource3_
+    bool exporting_ = false;                     // the window stays open meanwhile
+    bool sorting_ = false;                       // so too while it sorts
+    std::array<bool, 2> buttonsBeforeSort_{};    // Close, TXT-Transfer
     int sortColumn_ = -1;
     bool sortDescending_ = false;
     std::thread sorter_;
+    std::thread exporter_;
+    std::atomic<std::size_t> written_ = 0;  // by exporter_
+    QTimer writtenTimer_;                   // shows written_ while it writes
 };
 
 // "Show Target Data" and "Show RAW Ettifn without BELNR".

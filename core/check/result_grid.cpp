@@ -1,5 +1,8 @@
 #include "check/result_grid.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace check {
 
 std::string ResultGrid::cell(int row, int column) const {
@@ -9,20 +12,60 @@ std::string ResultGrid::cell(int row, int column) const {
     if (row == 0) {
         return column == 0 ? "NR" : "ANLAGE";
     }
-    if (column == 0) {
-        return row <= diffCount() ? std::to_string(row) : std::string();
+    if (row > diffCount()) {
+        return {};
     }
-    return row <= diffCount() ? std::string(listed_[static_cast<std::size_t>(row - 1)])
-                              : std::string();
+    if (column == 0) {
+        return std::to_string(row);
+    }
+    return std::string(listed(static_cast<std::size_t>(row - 1)));
+}
+
+std::string_view ResultGrid::listed(std::size_t index) const {
+    if (index >= finished_) {
+        return open_[index - finished_];
+    }
+    // The first block that ends after `index`.
+    const auto block = static_cast<std::size_t>(
+        std::upper_bound(ends_.begin(), ends_.end(), index) - ends_.begin());
+    const std::size_t begin = block == 0 ? 0 : ends_[block - 1];
+    return (*blocks_[block])[index - begin];
 }
 
 void ResultGrid::beginRun() {
-    listed_.release();
+    std::vector<ListedBlock>().swap(blocks_);
+    std::vector<std::size_t>().swap(ends_);
+    finished_ = 0;
+    open_.release();
 }
 
 void ResultGrid::appendListed(std::string_view installation) {
-    listed_.append(installation);
+    open_.append(installation);
     ++rowCount_;
+}
+
+ListedBlock ResultGrid::finishBlock() {
+    if (open_.empty()) {
+        return nullptr;
+    }
+    auto block = std::make_shared<const text::TextList>(std::exchange(open_, {}));
+    finished_ += block->size();
+    blocks_.push_back(block);
+    ends_.push_back(finished_);
+    return block;
+}
+
+void ResultGrid::appendBlock(ListedBlock block) {
+    if (!block || block->empty()) {
+        return;
+    }
+    // The block stays where it is: its rows are finished here too, after
+    // any of this grid's own.
+    finishBlock();
+    rowCount_ += static_cast<int>(block->size());
+    finished_ += block->size();
+    blocks_.push_back(std::move(block));
+    ends_.push_back(finished_);
 }
 
 }  // namespace check

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "check/key_reader.h"
 #include "check/result_files.h"
@@ -46,13 +47,21 @@ check::CheckResult readViews(Database& db, const check::RunProgress& progress) {
 
 void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
                  const std::vector<std::uint32_t>& missing,
-                 const std::function<void()>& afterEach) {
+                 const std::function<void(check::ListedBlock)>& finished) {
+    const auto finish = [&grid, &finished] {
+        if (check::ListedBlock block = grid.finishBlock(); block && finished) {
+            finished(std::move(block));
+        }
+    };
+    std::size_t inBlock = 0;
     for (const std::uint32_t position : missing) {
         grid.appendListed(ever[position]);
-        if (afterEach) {
-            afterEach();
+        if (++inBlock == kListedBlock) {
+            finish();
+            inBlock = 0;
         }
     }
+    finish();
 }
 
 RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view startStamp,

@@ -39,10 +39,13 @@ SourceCounts openSourcesForCheck(Database& db);
 check::CheckResult readViews(Database& db, const check::RunProgress& progress);
 
 // Lists every missing installation (`missing`: positions in `ever`) in the
-// grid, in EVER order; `afterEach` lets a window show the rows as they come.
+// grid, in EVER order, in blocks of kListedBlock; `finished` gets each block
+// as it is finished, the last one too, so that a window shows the rows as
+// they come.
+inline constexpr std::size_t kListedBlock = 16384;
 void listMissing(check::ResultGrid& grid, const text::ChunkedTextList& ever,
                  const std::vector<std::uint32_t>& missing,
-                 const std::function<void()>& afterEach = {});
+                 const std::function<void(check::ListedBlock)>& finished = {});
 
 // How long a check waits for another one to finish writing into the same
 // output folder.

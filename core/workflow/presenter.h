@@ -1,16 +1,19 @@
 #pragma once
-// What a run tells its front end, and the one question it asks. The main
+// What a run tells its front end, and the questions it asks. The main
 // window shows it in boxes, labels, the grid and the viewers; the unattended
 // check writes the messages to standard error and a progress line. Every
-// call comes on the thread that runs the run (what "Check", "Target" and
-// "ETTIFN" tell from their database thread goes through a relay, see
-// database_thread.h), in the order of the steps.
+// call comes on the thread that runs the run, in the order of the steps:
+// the window's run is on its worker thread, and each call crosses to the
+// window's thread through a CrossingPresenter (crossing_presenter.h), which
+// is why every call here is one that a front end must answer.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/check_run.h"
+#include "check/result_grid.h"
 
 namespace odbc {
 class RowSet;
@@ -30,32 +33,32 @@ class Presenter {
     virtual bool confirm(std::string_view caption, std::string_view question) = 0;
 
     // The run is busy from here on (true) or no longer (false).
-    virtual void waiting(bool) {}
+    virtual void waiting(bool) = 0;
 
     // The steps of a check, for what the window shows as it goes.
-    virtual void checkStarted(const std::string& /*startText*/) {}
-    virtual void gridCleared() {}
-    virtual void reading(check::RunProgress::View, std::size_t /*rows*/) {}
-    virtual void counted(std::size_t /*ever*/, std::size_t /*ettifn*/) {}
-    virtual void rowListed() {}
-    virtual void allListed() {}
-    virtual void checkEnded(const std::string& /*stopText*/) {}
+    virtual void checkStarted(const std::string& startText) = 0;
+    virtual void gridCleared() = 0;
+    virtual void reading(check::RunProgress::View, std::size_t rows) = 0;
+    virtual void counted(std::size_t ever, std::size_t ettifn) = 0;
+    // A block of listed installations, finished: it stays as it is.
+    virtual void listed(check::ListedBlock block) = 0;
+    virtual void allListed() = 0;
+    virtual void checkEnded(const std::string& stopText) = 0;
 
     // A long step of "Target" goes on: `what` and how many so far. Answers
     // false when the operator abandons "Target" (Esc, or Cancel).
-    virtual bool stepping(std::string_view /*what*/, std::size_t /*count*/) { return true; }
-    // Another long step goes on ("ETTIFN", fitting a viewer's columns, saving
-    // DIFF_ANLAGEN, the wait for the output folder): `what` and how many so
-    // far (0: nothing to count). It cannot be abandoned.
-    virtual void busy(std::string_view /*what*/, std::size_t /*count*/) {}
-
-    // The run waits on its database thread with nothing new to tell: a
-    // window paints and answers now.
-    virtual void idle() {}
+    virtual bool stepping(std::string_view what, std::size_t count) = 0;
+    // Another long step goes on ("ETTIFN", saving DIFF_ANLAGEN, the wait for
+    // the output folder): `what` and how many so far (0: nothing to count).
+    // It cannot be abandoned.
+    virtual void busy(std::string_view what, std::size_t count) = 0;
 
     // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
     // closes it; `rows` were read whole before and stay until this returns.
-    virtual void showRows(DetailView, const odbc::RowSet& /*rows*/) {}
+    // `columnWidths`: the widest text of each column, measured before (none
+    // when the run has nothing to measure with).
+    virtual void showRows(DetailView, const odbc::RowSet& rows,
+                          const std::vector<int>& columnWidths) = 0;
 };
 
 }  // namespace workflow

@@ -5,7 +5,6 @@
 
 #include "text/date_time_text.h"
 #include "text/text_file.h"
-#include "workflow/database_thread.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/raw_rows.h"
@@ -17,7 +16,7 @@ namespace m = messages;
 
 namespace {
 
-// Closes the database on the thread that opened it, however the work ends.
+// Closes the database however the work ends.
 struct ClosingDatabase {
     Database& db;
     ~ClosingDatabase() { db.CloseDatabase(); }
@@ -70,51 +69,48 @@ Run::CheckEnd Run::checkSteps() {
     presenter_.waiting(true);
     presenter_.checkStarted(text::currentDateTimeText());
     startStamp_ = text::currentDateTimeText();
-    bool anyEmpty = false;
-    check::CheckResult result;
-    // From opening the sources to closing them, on the database thread; the
-    // grid and the lists change on this one, where the window reads them.
-    onDatabaseThread(presenter_, [&](Relay& relay) {
+    std::optional<check::CheckResult> result;
+    {
+        // From opening the sources to closing them.
         const ClosingDatabase closing{db};
         const SourceCounts counts = openSourcesForCheck(db);
-        relay.onFront([this] {
-            grid_.beginRun();
-            presenter_.gridCleared();
-        });
-        anyEmpty = counts.anyEmpty();
-        if (anyEmpty) {
-            return;
+        grid_.beginRun();
+        presenter_.gridCleared();
+        if (!counts.anyEmpty()) {
+            result = readAll();
         }
-        // This check reads every entry anew: the last check's lists go
-        // before the new ones are read, so that two checks' lists are never
-        // held at once.
-        relay.onFront([this] {
-            everList_.release();
-            ettifnList_.release();
-        });
-        check::RunProgress progress;
-        progress.reading = [&relay](check::RunProgress::View view, std::size_t rows) {
-            relay.reading(view, rows);
-        };
-        result = readViews(db, progress);
-    });
-    if (anyEmpty) {
+    }
+    if (!result) {
         presenter_.message(std::string(m::kTableEmpty));
         return CheckEnd::EmptyTable;
     }
-    everList_ = std::move(result.ever);
-    ettifnList_ = std::move(result.ettifn);
-    everCount_ = result.everCount;
-    ettifnCount_ = result.ettifnCount;
+    everList_ = std::move(result->ever);
+    ettifnList_ = std::move(result->ettifn);
+    everCount_ = result->everCount;
+    ettifnCount_ = result->ettifnCount;
     presenter_.counted(everCount_, ettifnCount_);
 
-    listMissing(grid_, everList_, result.missing, [this] { presenter_.rowListed(); });
+    listMissing(grid_, everList_, result->missing,
+                [this](check::ListedBlock block) { presenter_.listed(std::move(block)); });
     presenter_.allListed();
     presenter_.waiting(false);
     presenter_.checkEnded(text::currentDateTimeText());
     presenter_.message(std::string(m::kAnalyzed));
     VorzeitigesAus();
     return CheckEnd::Completed;
+}
+
+check::CheckResult Run::readAll() {
+    // This check reads every entry anew: the last check's lists go
+    // before the new ones are read, so that two checks' lists are never
+    // held at once.
+    everList_.release();
+    ettifnList_.release();
+    check::RunProgress progress;
+    progress.reading = [this](check::RunProgress::View view, std::size_t rows) {
+        presenter_.reading(view, rows);
+    };
+    return readViews(db, progress);
 }
 
 void Run::VorzeitigesAus() {
@@ -155,11 +151,8 @@ void Run::showRawData() {
 void Run::detailView(std::string_view caption, std::string_view question,
                      void (Run::*steps)(Presenter&)) {
     if (presenter_.confirm(caption, question)) {
-        // From connecting to disconnecting, on the database thread.
-        onDatabaseThread(presenter_, [this, steps](Relay& relay) {
-            const ClosingDatabase closing{db};
-            (this->*steps)(relay);
-        });
+        const ClosingDatabase closing{db};
+        (this->*steps)(presenter_);
     }
     presenter_.waiting(false);
     db.CloseDatabase();
@@ -239,7 +232,12 @@ void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) 
     if (!rows.unreadCause().empty()) {
         p.message(m::withCause(m::onlyRowsRead(rows.rowCount()), rows.unreadCause()));
     }
-    p.showRows(view, rows);
+    std::vector<int> widths;
+    if (fitColumns_) {
+        widths =
+            fitColumns_(rows, [&p](std::size_t measured) { p.busy(m::kStepFitting, measured); });
+    }
+    p.showRows(view, rows, widths);
 }
 
 void Run::rawSteps(Presenter& p) {

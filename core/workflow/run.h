@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "check/result_grid.h"
 #include "odbc/row_set.h"
@@ -20,6 +22,12 @@
 #include "workflow/presenter.h"
 
 namespace workflow {
+
+// Measures the widest text of each column over every row, telling
+// `measured` how many rows so far; on the run's thread, before a viewer
+// shows the rows.
+using ColumnFit = std::function<std::vector<int>(
+    const odbc::RowSet& rows, const std::function<void(std::size_t measured)>& measured)>;
 
 struct RunSetup {
     std::string fileDsn;       // a full path
@@ -60,6 +68,9 @@ class Run {
 
     void CloseDatabase() { db.CloseDatabase(); }
 
+    // Set before the first detail view; without it the viewer gets no widths.
+    void fitColumnsWith(ColumnFit fit) { fitColumns_ = std::move(fit); }
+
     // ODBCConnection1, SQLTransaction1-3, SQLQuery1-3.
     Database db;
 
@@ -76,11 +87,12 @@ class Run {
 
   private:
     CheckEnd checkSteps();
+    // Both views read and compared, the last check's lists let go first.
+    check::CheckResult readAll();
     // Writes the files of a completed check and closes the database:
     // despite its name ("early out") the check's regular last step.
     void VorzeitigesAus();
-    // A detail view after its question, its steps on the database thread;
-    // the database closed afterwards.
+    // A detail view after its question; the database closed afterwards.
     void detailView(std::string_view caption, std::string_view question,
                     void (Run::*steps)(Presenter&));
     // The steps of "Target" and "ETTIFN", telling `p`.
@@ -91,7 +103,8 @@ class Run {
     // abandoned it).
     std::optional<odbc::RowSet> readRows(odbc::Query& query,
                                          const std::function<bool(std::size_t rows)>& tell);
-    // Shows `rows`, after a word when a row could not be read.
+    // Shows `rows` with their columns measured, after a word when a row
+    // could not be read.
     void showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows);
 
     RunSetup setup_;
@@ -105,6 +118,7 @@ class Run {
     std::size_t everCount_ = 0;
     std::size_t ettifnCount_ = 0;
     RunFilesOutcome runFiles_;
+    ColumnFit fitColumns_;
 };
 
 }  // namespace workflow

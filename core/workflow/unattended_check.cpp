@@ -14,8 +14,9 @@ namespace {
 
 // The console: what the window would say in its boxes goes to `messages`,
 // one line each, and each long wait once; the rows read so far to the
-// progress line.
-class ConsolePresenter : public Presenter {
+// progress line. It presents on the run's own thread; what a window shows
+// of the grid and the steps has no place on it.
+class ConsolePresenter final : public Presenter {
   public:
     ConsolePresenter(std::ostream& messages, const UnattendedCheck& run)
         : messages_(messages), run_(run) {}
@@ -36,6 +37,20 @@ class ConsolePresenter : public Presenter {
             messages_ << what << "...\n";
         }
     }
+    bool stepping(std::string_view what, std::size_t count) override {
+        busy(what, count);
+        return true;
+    }
+
+    void waiting(bool) override {}
+    void checkStarted(const std::string&) override {}
+    void gridCleared() override {}
+    void counted(std::size_t, std::size_t) override {}
+    void listed(check::ListedBlock) override {}
+    void allListed() override {}
+    void checkEnded(const std::string&) override {}
+    // The unattended check shows no viewer: it never asks for one.
+    void showRows(DetailView, const odbc::RowSet&, const std::vector<int>&) override {}
 
   private:
     std::ostream& messages_;

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -46,6 +48,33 @@ inline QString enabledButtons(const TForm1& f) {
     return s.trimmed();
 }
 
+// A handler posts its step to the window's worker and returns: waits, with
+// the events running (boxes are answered meanwhile), until the step has
+// ended. False when it has not within a minute.
+inline bool settled(const TForm1& f) {
+    return QTest::qWaitFor([&f] { return !f.stepRunning(); }, 60'000);
+}
+
+// An export runs on a thread of its own: waits until it has been told and
+// the viewer's buttons are back.
+inline bool exportEnded(const TViewer& v) {
+    return QTest::qWaitFor([&v] { return !v.exporting() && v.ButtonClose->isEnabled(); }, 60'000);
+}
+
+// A viewer step: "TXT-Transfer", then, once the export has been told,
+// `close` (by default "Close").
+inline void exportThenClose(TViewer* viewer, std::function<void()> close = {}) {
+    viewer->ButtonExc1->click();
+    auto* poll = new QTimer(viewer);
+    QObject::connect(poll, &QTimer::timeout, viewer, [viewer, poll, close] {
+        if (!viewer->exporting() && viewer->ButtonClose->isEnabled()) {
+            poll->deleteLater();
+            close ? close() : viewer->ButtonClose->click();
+        }
+    });
+    poll->start(5);
+}
+
 struct Program {
     // `dsnFolder` holds Quorvast.dsn (or not); `output` is the output folder.
     Program(const std::filesystem::path& dsnFolder, const std::filesystem::path& output)
@@ -54,10 +83,11 @@ struct Program {
           form3(form3Settings(), folderText(output), &form1),
           ended(&form1, &TForm1::programEndRequested) {
         form1.setViewers([this](const odbc::RowSet& rows,
-                                const ui::FitProgress& fitting) { form2.showRows(rows, fitting); },
-                         [this](const odbc::RowSet& rows, const ui::FitProgress& fitting) {
-                             form3.showRows(rows, fitting);
-                         });
+                                const std::vector<int>& widths) { form2.showRows(rows, widths); },
+                         [this](const odbc::RowSet& rows, const std::vector<int>& widths) {
+                             form3.showRows(rows, widths);
+                         },
+                         form2.columnFit());
     }
 
     TForm1 form1;
@@ -73,6 +103,7 @@ struct StartedOn {
     explicit StartedOn(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
         script.ok().ok();
         p.form1.show();
+        settled(p.form1);
     }
     std::filesystem::path file(std::string_view name) const { return out.path() / name; }
 
@@ -88,7 +119,9 @@ struct Checked {
     explicit Checked(const std::string& sql) : db(sql), p(db.folder(), out.path()) {
         script.ok().ok().ok();  // start-up, then "Data successfully analized!"
         p.form1.show();
+        settled(p.form1);
         p.form1.ButtonCheck->click();
+        settled(p.form1);
     }
     FixtureDatabase db;
     TempDir out;

@@ -1,0 +1,216 @@
+#include "workflow/crossing_presenter.h"
+
+#include <memory>
+#include <utility>
+
+namespace workflow {
+
+CrossingPresenter::CrossingPresenter(Presenter& front, Post post,
+                                     std::chrono::milliseconds toldEvery)
+    : front_(front), post_(std::move(post)), toldEvery_(toldEvery) {}
+
+void CrossingPresenter::close() {
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        abandoned_ = true;
+    }
+    answered_.notify_all();
+}
+
+void CrossingPresenter::message(const std::string& text) {
+    answer([&text](Presenter& p) { p.message(text); });
+}
+
+bool CrossingPresenter::confirm(std::string_view caption, std::string_view question) {
+    bool yes = false;
+    answer([&](Presenter& p) { yes = p.confirm(caption, question); });
+    return yes;
+}
+
+void CrossingPresenter::showRows(DetailView view, const odbc::RowSet& rows,
+                                 const std::vector<int>& columnWidths) {
+    answer([view, &rows, &columnWidths](Presenter& p) { p.showRows(view, rows, columnWidths); });
+}
+
+void CrossingPresenter::waiting(bool shown) {
+    queue([shown](Presenter& p) { p.waiting(shown); });
+}
+
+void CrossingPresenter::checkStarted(const std::string& startText) {
+    queue([startText](Presenter& p) { p.checkStarted(startText); });
+}
+
+void CrossingPresenter::gridCleared() {
+    queue([](Presenter& p) { p.gridCleared(); });
+}
+
+void CrossingPresenter::counted(std::size_t ever, std::size_t ettifn) {
+    queue([ever, ettifn](Presenter& p) { p.counted(ever, ettifn); });
+}
+
+void CrossingPresenter::listed(check::ListedBlock block) {
+    queue([block = std::move(block)](Presenter& p) { p.listed(block); });
+}
+
+void CrossingPresenter::allListed() {
+    queue([](Presenter& p) { p.allListed(); });
+}
+
+void CrossingPresenter::checkEnded(const std::string& stopText) {
+    queue([stopText](Presenter& p) { p.checkEnded(stopText); });
+}
+
+void CrossingPresenter::reading(check::RunProgress::View view, std::size_t rows) {
+    note({.kind = Progress::Kind::Reading, .what = {}, .view = view, .count = rows});
+}
+
+bool CrossingPresenter::stepping(std::string_view what, std::size_t count) {
+    note({.kind = Progress::Kind::Stepping, .what = std::string(what), .count = count});
+    return !abandoned_;
+}
+
+void CrossingPresenter::busy(std::string_view what, std::size_t count) {
+    note({.kind = Progress::Kind::Busy, .what = std::string(what), .count = count});
+}
+
+bool CrossingPresenter::postLocked(std::function<void()> job) {
+    if (closed_) {
+        return false;
+    }
+    post_(std::move(job));
+    return true;
+}
+
+void CrossingPresenter::queue(Call call) {
+    const std::lock_guard lock(mutex_);
+    queueLocked(std::move(call));
+}
+
+void CrossingPresenter::queueLocked(Call call) {
+    rethrowFrontFailure();
+    // The progress so far is told before the call, and a job still on its
+    // way to tell progress no longer counts: what comes after this call
+    // is told after it.
+    std::optional<Progress> untold = std::exchange(untold_, std::nullopt);
+    ++generation_;
+    tellPosted_ = false;
+    postLocked([this, untold = std::move(untold), call = std::move(call)] {
+        {
+            const std::lock_guard lock(mutex_);
+            if (closed_) {
+                return;
+            }
+        }
+        try {
+            if (untold) {
+                tell(*untold);
+            }
+            call(front_);
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            frontFailure_ = std::current_exception();
+        }
+    });
+}
+
+void CrossingPresenter::answer(const Call& call) {
+    struct Answer {
+        bool given = false;
+        std::exception_ptr failure;
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::unique_lock lock(mutex_);
+    rethrowFrontFailure();
+    std::optional<Progress> untold = std::exchange(untold_, std::nullopt);
+    ++generation_;
+    tellPosted_ = false;
+    const bool posted = postLocked([this, answer, untold = std::move(untold), &call] {
+        {
+            // Closed, the run has stopped waiting: `call` is gone.
+            const std::lock_guard lock(mutex_);
+            if (closed_) {
+                return;
+            }
+        }
+        try {
+            if (untold) {
+                tell(*untold);
+            }
+            call(front_);
+        } catch (...) {
+            answer->failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            answer->given = true;
+        }
+        answered_.notify_all();
+    });
+    if (!posted) {
+        return;
+    }
+    answered_.wait(lock, [&] { return answer->given || closed_; });
+    if (answer->given && answer->failure) {
+        std::rethrow_exception(answer->failure);
+    }
+}
+
+void CrossingPresenter::note(Progress progress) {
+    const std::lock_guard lock(mutex_);
+    const bool newStep = !lastStep_ || !progress.sameAs(*lastStep_);
+    lastStep_ = progress;
+    if (newStep) {
+        // Every step is told, in its place among the other calls; only its
+        // further counts are coalesced.
+        queueLocked([this, progress = std::move(progress)](Presenter&) { tell(progress); });
+        return;
+    }
+    untold_ = std::move(progress);
+    const auto now = std::chrono::steady_clock::now();
+    if (tellPosted_ || now - lastTold_ < toldEvery_) {
+        return;  // told by the job on its way, or with a later count
+    }
+    tellPosted_ = true;
+    lastTold_ = now;
+    postLocked([this, generation = generation_] { tellLatest(generation); });
+}
+
+void CrossingPresenter::tellLatest(std::uint64_t generation) {
+    std::optional<Progress> latest;
+    {
+        const std::lock_guard lock(mutex_);
+        if (closed_ || generation != generation_) {
+            return;  // a call that crossed since has told it
+        }
+        latest = std::exchange(untold_, std::nullopt);
+        tellPosted_ = false;
+    }
+    if (latest) {
+        tell(*latest);
+    }
+}
+
+void CrossingPresenter::tell(const Progress& progress) {
+    switch (progress.kind) {
+        case Progress::Kind::Reading:
+            front_.reading(progress.view, progress.count);
+            break;
+        case Progress::Kind::Stepping:
+            if (!front_.stepping(progress.what, progress.count)) {
+                abandoned_ = true;
+            }
+            break;
+        case Progress::Kind::Busy:
+            front_.busy(progress.what, progress.count);
+            break;
+    }
+}
+
+void CrossingPresenter::rethrowFrontFailure() {
+    if (frontFailure_) {
+        std::rethrow_exception(std::exchange(frontFailure_, nullptr));
+    }
+}
+
+}  // namespace workflow

@@ -1,0 +1,110 @@
+#pragma once
+// A presenter for a run on another thread than its front end's: every call
+// crosses to the front end's thread by `post` (the window's queued call),
+// in the order the run made them.
+// - A message, a question and a viewer wait for the front end's answer.
+// - The other steps of a check are queued and not waited for: what they
+//   carry (texts, finished blocks of the grid) goes with them by value.
+// - Progress (rows read, a long step and its count): each new step is told
+//   in its place among the calls; its further counts are coalesced, only
+//   the latest told and at most every `toldEvery`, so that however fast the
+//   run counts, the front end's thread only paints what is current.
+//   Abandoning is a flag the run reads at its next step: set by abandon()
+//   or by the front end answering a step with false.
+// Every call of Presenter crosses: a call this class did not forward would
+// not compile.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "workflow/presenter.h"
+
+namespace workflow {
+
+inline constexpr std::chrono::milliseconds kStepToldEvery{20};
+
+class CrossingPresenter final : public Presenter {
+  public:
+    // Runs a job on the front end's thread, later, in the order posted.
+    using Post = std::function<void(std::function<void()>)>;
+
+    CrossingPresenter(Presenter& front, Post post,
+                      std::chrono::milliseconds toldEvery = kStepToldEvery);
+
+    // The front end is going (on its own thread): what waits for it returns
+    // at once, a question as No and a long step as abandoned, and nothing
+    // crosses any more.
+    void close();
+    // The operator abandons the step (on any thread).
+    void abandon() { abandoned_ = true; }
+    // A new step of the front end's begins: an earlier abandoning is not its.
+    void resetAbandoned() { abandoned_ = false; }
+
+    void message(const std::string& text) override;
+    bool confirm(std::string_view caption, std::string_view question) override;
+    void showRows(DetailView view, const odbc::RowSet& rows,
+                  const std::vector<int>& columnWidths) override;
+
+    void waiting(bool shown) override;
+    void checkStarted(const std::string& startText) override;
+    void gridCleared() override;
+    void counted(std::size_t ever, std::size_t ettifn) override;
+    void listed(check::ListedBlock block) override;
+    void allListed() override;
+    void checkEnded(const std::string& stopText) override;
+
+    void reading(check::RunProgress::View view, std::size_t rows) override;
+    bool stepping(std::string_view what, std::size_t count) override;
+    void busy(std::string_view what, std::size_t count) override;
+
+  private:
+    using Call = std::function<void(Presenter&)>;
+    struct Progress {
+        enum class Kind { Reading, Stepping, Busy } kind;
+        std::string what;  // a step's words; empty for rows read
+        check::RunProgress::View view = check::RunProgress::View::Ever;
+        std::size_t count = 0;
+        bool sameAs(const Progress& other) const {
+            return kind == other.kind && what == other.what && view == other.view;
+        }
+    };
+
+    // Crosses after the progress not told yet; queue() returns at once,
+    // answer() when the front end has answered.
+    void queue(Call call);
+    void queueLocked(Call call);
+    void answer(const Call& call);
+    // Posts `job` unless closed; under the lock.
+    bool postLocked(std::function<void()> job);
+    void note(Progress progress);
+    // On the front end's thread.
+    void tell(const Progress& progress);
+    void tellLatest(std::uint64_t generation);
+    void rethrowFrontFailure();
+
+    Presenter& front_;
+    const Post post_;
+    const std::chrono::milliseconds toldEvery_;
+
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool closed_ = false;
+    std::optional<Progress> untold_;    // the latest progress, not told yet
+    std::optional<Progress> lastStep_;  // the step noted last
+    // A job that tells the latest progress is on its way; it counts only
+    // while no other call has crossed after it (the generation).
+    bool tellPosted_ = false;
+    std::uint64_t generation_ = 0;
+    std::chrono::steady_clock::time_point lastTold_{};
+    std::exception_ptr frontFailure_;  // of a call not waited for
+    std::atomic<bool> abandoned_ = false;
+};
+
+}  // namespace workflow
