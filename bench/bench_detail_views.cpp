@@ -8,7 +8,8 @@
 // select, which together are the floor of what "Target" does; the memory that "Target"
 // takes above what the window held before the click, beside the budget of
 // twice the UTF-8 bytes of the texts shown plus 16 bytes per cell; then
-// FitGrid again and the export of the whole result (TXT-Transfer).
+// measuring the columns again and the export of the whole result
+// (TXT-Transfer).
 
 #include <sql.h>
 #include <sqlext.h>
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
     ModalScript script;
     script.ok().ok().ok();  // start-up, then "Data successfully analized!"
     p.form1.show();
+    settled(p.form1);
     p.form1.ButtonCheck->click();
+    settled(p.form1);
     std::printf("database %s: %d installations listed\n", database.string().c_str(),
                 p.form1.DiffCount());
 
@@ -170,19 +173,23 @@ int main(int argc, char** argv) {
             peakAbove = bench::peakResidentBytes();
             auto* viewer = qobject_cast<TViewer*>(modal);
             shown = measureShown(*qobject_cast<RowSetModel*>(viewer->DBGrid1->model())->rows());
+            const odbc::RowSet& rows =
+                *qobject_cast<RowSetModel*>(viewer->DBGrid1->model())->rows();
             double start = bench::now();
-            viewer->FitGrid(viewer->DBGrid1);
+            viewer->columnFit()(rows, {});
             fitted = bench::secondsSince(start);
             start = bench::now();
-            viewer->ButtonExc1->click();
-            exported = bench::secondsSince(start);  // includes answering its box
-            viewer->ButtonClose->click();
+            exportThenClose(viewer, [viewer, start, &exported] {
+                exported = bench::secondsSince(start);  // includes answering its box
+                viewer->ButtonClose->click();
+            });
         })
         .then(answerOk);
     const double before = bench::residentBytes();
     bench::resetPeakResident();
     clicked = bench::now();
     p.form1.ButtonSol1->click();
+    settled(p.form1);
     peakAbove -= before;
     if (!script.done() || !script.unexpected().empty()) {
         std::fprintf(stderr, "the window said something unexpected\n");
@@ -192,7 +199,7 @@ int main(int argc, char** argv) {
     const double bare = bareInsertLoop(dsn, static_cast<std::size_t>(p.form1.DiffCount()));
     const double select = bareSelectRead(dsn);
     const double budget = 2 * shown.textBytes + 16.0 * static_cast<double>(shown.cells);
-    std::printf("Target: click to viewer shown (copy, select, fetch, FitGrid)  %8.2f s\n",
+    std::printf("Target: click to viewer shown (copy, select, fetch, measure)  %8.2f s\n",
                 viewerShown);
     std::printf("bare prepared-insert loop of as many rows                      %8.2f s\n", bare);
     std::printf("ratio Target/bare                                              %8.2f\n",
@@ -206,7 +213,7 @@ int main(int argc, char** argv) {
         "Target's peak above the window before the click  %8.1f MiB (budget %.1f MiB, "
         "%.2f of it)\n",
         peakAbove / kMiB, budget / kMiB, peakAbove / budget);
-    std::printf("FitGrid again on the open result                               %8.2f s\n", fitted);
+    std::printf("measuring the columns again on the open result                %8.2f s\n", fitted);
     std::printf(
         "export of the result (TXT-Transfer)                            %8.2f s, %.1f MiB\n",
         exported, static_cast<double>(std::filesystem::file_size(p.form2.exportFile())) / kMiB);

@@ -4,7 +4,7 @@
 // operator waits on a long step: the real main window and viewers over a
 // demo database (make_demo_db), each step in a process of its own, after a
 // first "Check" where the step needs one:
-//   check   "Check", from the click until its handler returns (the box
+//   check   "Check", from the click until its step has ended (the box
 //           "Data successfully analized!" answered at once, the files written)
 //   down    "Down", from the click until its box is answered
 //   target  "Target" from the click (the question answered at once) until the
@@ -122,9 +122,11 @@ int child(const std::string& step, const std::filesystem::path& database) {
     };
     script.ok().ok();  // start-up
     p.form1.show();
+    settled(p.form1);
     if (step != "check") {
         script.ok();
         p.form1.ButtonCheck->click();
+        settled(p.form1);
     }
     if (step == "check") {
         script.ok();
@@ -143,12 +145,14 @@ int child(const std::string& step, const std::filesystem::path& database) {
             auto* viewer = qobject_cast<TViewer*>(modal);
             script.then(answerOk);
             watch.start();
-            viewer->ButtonExc1->click();
-            watch.stop();
-            viewer->reject();
+            exportThenClose(viewer, [&watch, viewer] {
+                watch.stop();
+                viewer->reject();
+            });
         });
         p.form1.ButtonSol1->click();
     }
+    settled(p.form1);
     if (watch.running()) {
         watch.stop();
     }

@@ -59,12 +59,15 @@ int child(const std::string& mode, const std::filesystem::path& database) {
     script.ok().ok().then(answeredAt(analyzed));
     const double start = bench::now();
     p.form1.show();
+    settled(p.form1);
     p.form1.ButtonCheck->click();
+    settled(p.form1);
     double seconds = analyzed - start;
     if (mode == "w") {
         script.then(answeredAt(analyzed));
         const double clicked = bench::now();
         p.form1.ButtonCheck->click();
+        settled(p.form1);
         seconds = analyzed - clicked;
     }
     if (!script.done() || !script.unexpected().empty()) {
