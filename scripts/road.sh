@@ -130,7 +130,7 @@ road_click() {
 
 # road_press "X Y" KIND TEXT: clicks a button of the main window until the
 # program shows that box. The window answers while the last step ends on its
-# database thread (saving DIFF_ANLAGEN, disconnecting), and a button stays
+# worker (saving DIFF_ANLAGEN, disconnecting), and a button stays
 # disabled until then: its click is ignored, so the road clicks again, as an
 # operator would. Once the box shows, it blocks further clicks.
 road_press() {

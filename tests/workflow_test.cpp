@@ -569,6 +569,61 @@ TEST(Run, TheRowsReadAreToldAsTheCheckGoes) {
     EXPECT_LE(said.mostRowsRead[1], 40000u);
 }
 
+// "Target" and "ETTIFN" through the worker: the rows read there, and their
+// columns measured there, are handed over whole to the front end's thread,
+// which reads every cell while the worker waits (under the thread sanitizer:
+// without a race), and nothing is held open after the viewer.
+TEST(Run, DetailViewsHandTheirRowsAcrossWhole) {
+    FixtureDatabase db(keyTable("EVERVAL", {"101", "102", "103"}) + keyTable("ETTIFNVAL", {"1"}) +
+                       "CREATE TABLE EVERALL (ANLAGE1 TEXT, NAME TEXT);"
+                       "INSERT INTO EVERALL VALUES ('101', 'a'), ('102', 'bbbb'), ('103', 'cc');"
+                       "CREATE TABLE Ettifn (ANLAGE TEXT, BELNR TEXT);"
+                       "CREATE TABLE Ever (ANLAGE TEXT, VERTRAG TEXT);"
+                       "INSERT INTO Ettifn VALUES ('1', NULL), ('22', NULL);");
+    struct Front : Recorder {
+        std::size_t cellBytes = 0;
+        void showRows(workflow::DetailView view, const odbc::RowSet& rows,
+                      const std::vector<int>& widths) override {
+            for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+                for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
+                    cellBytes += rows.value(r, c).size();
+                }
+            }
+            Recorder::showRows(view, rows, widths);
+        }
+    } said;
+    FrontThread front(said);
+    testing_support::TempDir out;
+    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, front.crossing);
+    // A stand-in for the viewers' measure: the longest text of each column.
+    run.fitColumnsWith([](const odbc::RowSet& rows, const std::function<void(std::size_t)>&) {
+        std::vector<int> widths(rows.fieldCount(), 0);
+        for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+            for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
+                widths[c] = std::max(widths[c], static_cast<int>(rows.value(r, c).size()));
+            }
+        }
+        return widths;
+    });
+    front.run([&] {
+        ASSERT_TRUE(run.startUp());
+        ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
+        run.showTargetData();
+    });
+    EXPECT_EQ(said.rowsShown, 3u);
+    // ANLAGE1, ID, ANLAGE1 and NAME of EVERALL joined to DIFF_ANLAGEN.
+    EXPECT_EQ(said.columnWidths.back(), 4);
+    EXPECT_GT(said.cellBytes, 0u);
+    EXPECT_FALSE(run.db.ODBCConnection1.connected());
+
+    said.cellBytes = 0;
+    front.run([&] { run.showRawData(); });
+    EXPECT_EQ(said.rowsShown, 2u);
+    EXPECT_EQ(said.columnWidths.front(), 2);  // "22"
+    EXPECT_EQ(said.cellBytes, 3u);            // "1" and "22"; no BELNR, no Ever row
+    EXPECT_FALSE(run.db.ODBCConnection1.connected());
+}
+
 // "Target" shows every row of its select, not the first packet that the
 // source queries keep.
 TEST(Run, TargetShowsEveryRowOfItsSelect) {
