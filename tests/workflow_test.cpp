@@ -743,6 +743,7 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
         for (std::size_t i = 1; i <= 100'000; ++i) {
             p.stepping("Stored", i);
         }
+        p.stepping("Selecting", 0);
         p.message("stored");
         // Abandoned once the front end has been told a count past 150,000.
         for (std::size_t i = 150'001; p.stepping("Read", i); ++i) {
@@ -753,7 +754,10 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
     EXPECT_TRUE(said.allOnFront);
     EXPECT_FALSE(answered);
     EXPECT_EQ(said.said, (std::vector<std::string>{"Sure?", "stored"}));
-    EXPECT_EQ(said.steps.front(), "Stored 100000");  // the last count, before "stored"
+    // The last count of a step is told before the next step.
+    ASSERT_GE(said.steps.size(), 3u);
+    EXPECT_EQ(said.steps[0], "Stored 100000");
+    EXPECT_EQ(said.steps[1], "Selecting 0");
     EXPECT_EQ(said.steps.back().substr(0, 5), "Read ");
     EXPECT_LT(said.told, 10'000);  // far fewer than the counts
     EXPECT_GE(goneOnUpTo, 150'000u);

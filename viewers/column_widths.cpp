@@ -17,7 +17,8 @@ std::vector<int> widestTexts(const QFont& font, const odbc::RowSet& rows,
         }
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string_view v = rows.value(row, c);
-            if (!v.empty()) {
+            // Most texts of a column are surely no wider than its widest so far.
+            if (!v.empty() && !textWidths.atMost(v, widths[c])) {
                 widths[c] = std::max(widths[c], textWidths.width(v));
             }
         }

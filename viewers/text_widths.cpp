@@ -1,12 +1,24 @@
 #include "text_widths.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 TextWidths::TextWidths(const QFont& font) : metrics_(font), exact_(font) {
     for (int c = 0; c < kCount; ++c) {
         advance_[static_cast<std::size_t>(c)] = exact_.horizontalAdvance(QChar(kFirst + c));
     }
+    widestAdvance_ = *std::max_element(advance_.begin(), advance_.end());
+}
+
+bool TextWidths::atMost(std::string_view text, int width) const {
+    if (static_cast<double>(text.size()) * widestAdvance_ + 1 > width) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        const int c = static_cast<unsigned char>(ch) - kFirst;
+        return c >= 0 && c < kCount;
+    });
 }
 
 bool TextWidths::additive(int left, int right) {

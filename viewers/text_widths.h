@@ -19,6 +19,11 @@ class TextWidths {
     // `text` is UTF-8; a text measured the slow way is remembered by its
     // view, so it must stay where it is while this object lives.
     int width(std::string_view text);
+    // Whether `text` is surely no wider than `width`: a text of printable
+    // ASCII characters is at most as wide as as many of the widest of them;
+    // of any other text (a tab, a letter of another script) nothing is known
+    // without measuring.
+    bool atMost(std::string_view text, int width) const;
 
   private:
     static constexpr int kFirst = 0x20;
@@ -31,6 +36,7 @@ class TextWidths {
     QFontMetrics metrics_;
     QFontMetricsF exact_;
     std::array<double, kCount> advance_{};
+    double widestAdvance_ = 0;
     std::array<std::array<Pair, kCount>, kCount> pairs_{};
     std::unordered_map<std::string_view, int> measuredTexts_;
 };

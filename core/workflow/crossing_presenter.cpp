@@ -62,16 +62,16 @@ void CrossingPresenter::checkEnded(const std::string& stopText) {
 }
 
 void CrossingPresenter::reading(check::RunProgress::View view, std::size_t rows) {
-    note({.kind = Progress::Kind::Reading, .what = {}, .view = view, .count = rows});
+    note(Progress::Kind::Reading, {}, view, rows);
 }
 
 bool CrossingPresenter::stepping(std::string_view what, std::size_t count) {
-    note({.kind = Progress::Kind::Stepping, .what = std::string(what), .count = count});
+    note(Progress::Kind::Stepping, what, check::RunProgress::View::Ever, count);
     return !abandoned_;
 }
 
 void CrossingPresenter::busy(std::string_view what, std::size_t count) {
-    note({.kind = Progress::Kind::Busy, .what = std::string(what), .count = count});
+    note(Progress::Kind::Busy, what, check::RunProgress::View::Ever, count);
 }
 
 bool CrossingPresenter::postLocked(std::function<void()> job) {
@@ -92,7 +92,7 @@ void CrossingPresenter::queueLocked(Call call) {
     // The progress so far is told before the call, and a job still on its
     // way to tell progress no longer counts: what comes after this call
     // is told after it.
-    std::optional<Progress> untold = std::exchange(untold_, std::nullopt);
+    std::optional<Progress> untold = takeUntold();
     ++generation_;
     tellPosted_ = false;
     postLocked([this, untold = std::move(untold), call = std::move(call)] {
@@ -122,7 +122,7 @@ void CrossingPresenter::answer(const Call& call) {
     const auto answer = std::make_shared<Answer>();
     std::unique_lock lock(mutex_);
     rethrowFrontFailure();
-    std::optional<Progress> untold = std::exchange(untold_, std::nullopt);
+    std::optional<Progress> untold = takeUntold();
     ++generation_;
     tellPosted_ = false;
     const bool posted = postLocked([this, answer, untold = std::move(untold), &call] {
@@ -156,17 +156,20 @@ void CrossingPresenter::answer(const Call& call) {
     }
 }
 
-void CrossingPresenter::note(Progress progress) {
+void CrossingPresenter::note(Progress::Kind kind, std::string_view what,
+                             check::RunProgress::View view, std::size_t count) {
     const std::lock_guard lock(mutex_);
-    const bool newStep = !lastStep_ || !progress.sameAs(*lastStep_);
-    lastStep_ = progress;
-    if (newStep) {
+    if (!lastStep_ || !lastStep_->sameStep(kind, what, view)) {
         // Every step is told, in its place among the other calls; only its
         // further counts are coalesced.
-        queueLocked([this, progress = std::move(progress)](Presenter&) { tell(progress); });
+        // The step before's last count is told before it.
+        Progress next{.kind = kind, .what = std::string(what), .view = view, .count = count};
+        queueLocked([this, next](Presenter&) { tell(next); });
+        lastStep_ = std::move(next);
         return;
     }
-    untold_ = std::move(progress);
+    lastStep_->count = count;
+    countUntold_ = true;
     const auto now = std::chrono::steady_clock::now();
     if (tellPosted_ || now - lastTold_ < toldEvery_) {
         return;  // told by the job on its way, or with a later count
@@ -176,6 +179,13 @@ void CrossingPresenter::note(Progress progress) {
     postLocked([this, generation = generation_] { tellLatest(generation); });
 }
 
+std::optional<CrossingPresenter::Progress> CrossingPresenter::takeUntold() {
+    if (!std::exchange(countUntold_, false)) {
+        return std::nullopt;
+    }
+    return lastStep_;
+}
+
 void CrossingPresenter::tellLatest(std::uint64_t generation) {
     std::optional<Progress> latest;
     {
@@ -183,7 +193,7 @@ void CrossingPresenter::tellLatest(std::uint64_t generation) {
         if (closed_ || generation != generation_) {
             return;  // a call that crossed since has told it
         }
-        latest = std::exchange(untold_, std::nullopt);
+        latest = takeUntold();
         tellPosted_ = false;
     }
     if (latest) {

@@ -71,8 +71,8 @@ class CrossingPresenter final : public Presenter {
         std::string what;  // a step's words; empty for rows read
         check::RunProgress::View view = check::RunProgress::View::Ever;
         std::size_t count = 0;
-        bool sameAs(const Progress& other) const {
-            return kind == other.kind && what == other.what && view == other.view;
+        bool sameStep(Kind k, std::string_view w, check::RunProgress::View v) const {
+            return kind == k && what == w && view == v;
         }
     };
 
@@ -83,10 +83,15 @@ class CrossingPresenter final : public Presenter {
     void answer(const Call& call);
     // Posts `job` unless closed; under the lock.
     bool postLocked(std::function<void()> job);
-    void note(Progress progress);
+    // Called for every row of a long step: a further count of the same
+    // step makes nothing new but the count.
+    void note(Progress::Kind kind, std::string_view what, check::RunProgress::View view,
+              std::size_t count);
     // On the front end's thread.
     void tell(const Progress& progress);
     void tellLatest(std::uint64_t generation);
+    // The latest count, when it has not been told; under the lock.
+    std::optional<Progress> takeUntold();
     void rethrowFrontFailure();
 
     Presenter& front_;
@@ -96,8 +101,8 @@ class CrossingPresenter final : public Presenter {
     std::mutex mutex_;
     std::condition_variable answered_;
     bool closed_ = false;
-    std::optional<Progress> untold_;    // the latest progress, not told yet
-    std::optional<Progress> lastStep_;  // the step noted last
+    std::optional<Progress> lastStep_;  // the step noted last, its latest count
+    bool countUntold_ = false;          // that count is not told yet
     // A job that tells the latest progress is on its way; it counts only
     // while no other call has crossed after it (the generation).
     bool tellPosted_ = false;
