@@ -190,7 +190,6 @@ void TForm1::stepDone(const std::function<void()>& then, const std::string& fail
         then();  // it may post the next step
     }
     announceEndWhenAsked();
-    emit stepEnded();
 }
 
 void TForm1::announceEndWhenAsked() {

@@ -93,8 +93,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // ODBCConnection1, SQLTransaction1-3, SQLQuery1-3.
     workflow::Database& db = run.db;
 
-    // A step runs on the worker; stepEnded() is emitted when it has ended
-    // and the window is as the step leaves it.
+    // A step runs on the worker (false again once the window is as the step
+    // leaves it).
     bool stepRunning() const { return stepRunning_; }
 
     // State of a run, read by the tests between steps.
@@ -120,7 +120,6 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // The program should end now: a handler asked for it and its step has
     // ended.
     void programEndRequested();
-    void stepEnded();
 
   protected:
     void showEvent(QShowEvent* event) override;
