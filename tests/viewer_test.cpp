@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <random>
 
+#include "column_widths.h"
 #include "find_bar.h"
 #include "grid_copy.h"
 #include "gui_fixture.h"
@@ -133,6 +134,36 @@ class ViewerTest : public QObject {
         const QFontMetrics m(s.viewer.DBGrid1->font());
         QCOMPARE(s.viewer.DBGrid1->columnWidth(0),
                  m.horizontalAdvance("the widest text of all") + 20);
+    }
+
+    // A large set is measured in two halves side by side: the widest text of
+    // a column counts wherever it stands, in either half or at either edge,
+    // and a tab or a letter of another script is measured, not guessed.
+    void aLargeSetIsMeasuredWhole() {
+        TempDir out;
+        const int rows = 70'000;  // past the size from which it is halved
+        Shown s(
+            "CREATE TABLE L (A TEXT, B TEXT, C TEXT, D TEXT);"
+            "INSERT INTO L WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < " +
+                std::to_string(rows - 1) +
+                ") SELECT CASE WHEN i = 69999 THEN 'WWWWWWWWWW' ELSE 'iiiiiiiiii' END,"
+                " CASE WHEN i = 0 THEN 'MMMMMMMMMMMM' ELSE 'x' END,"
+                " CASE i WHEN 0 THEN 'wwwwww' WHEN 34999 THEN 'a' || char(9) || 'b' ELSE 'ab' END,"
+                " CASE WHEN i = 35000 THEN '漢字漢字' ELSE 'jj' END FROM n;",
+            "SELECT * FROM L", form3Settings(), out.path());
+        const QFontMetrics m(s.viewer.DBGrid1->font());
+        std::size_t lastTold = 0;
+        const std::vector<int> widths =
+            widestTexts(s.viewer.DBGrid1->font(), s.rows,
+                        [&lastTold](std::size_t measured) { lastTold = measured; });
+        const std::vector<int> expected = {
+            m.horizontalAdvance("WWWWWWWWWW"), m.horizontalAdvance("MMMMMMMMMMMM"),
+            std::max(m.horizontalAdvance(QString("a") + QChar('\t') + "b"),
+                     m.horizontalAdvance("wwwwww")),
+            m.horizontalAdvance(QString::fromUtf8("漢字漢字"))};
+        QCOMPARE(widths, expected);
+        QVERIFY(lastTold > 0 && lastTold <= static_cast<std::size_t>(rows));
     }
 
     // Ctrl+A, Ctrl+C: the cells as Excel pastes them, in the grid's order
