@@ -1,7 +1,8 @@
 #pragma once
-// The result grid's cells for the view, read from the run's ResultGrid; no
-// item per cell, so millions of rows show at once. The run changes the grid
-// and calls publish() whenever the view should catch up.
+// The result grid's cells for the view, read from the window's own
+// ResultGrid, which holds the blocks the run has finished listing; no item
+// per cell, so millions of rows show at once. The window adds a block and
+// calls publish() for the view to catch up.
 
 #include <QAbstractTableModel>
 
