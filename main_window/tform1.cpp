@@ -260,17 +260,20 @@ void TForm1::FormShow() {
     }
     onWorker([this] {
         const bool reached = run.startUp();
-        return [this, reached] {
-            if (!reached) {
-                QuitProgram();
-            }
-            ui::setEnabledAtOnce(ButtonQuit, true);
-            ui::setEnabledAtOnce(ButtonCheck, true);
-            onWorker([this] {
-                run.A5000leer();
-                return std::function<void()>();
-            });
-        };
+        return [this, reached] { startedUp(reached); };
+    });
+}
+
+void TForm1::startedUp(bool reached) {
+    if (!reached) {
+        QuitProgram();
+    }
+    ui::setEnabledAtOnce(ButtonQuit, true);
+    ui::setEnabledAtOnce(ButtonCheck, true);
+    // Said with the buttons enabled, as a step of its own.
+    onWorker([this] {
+        run.A5000leer();
+        return std::function<void()>();
     });
 }
 

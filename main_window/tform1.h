@@ -130,6 +130,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
   private:
     void createControls();
     void FormShow();
+    // After the start-up probe: the buttons, then "Data were initialized!".
+    void startedUp(bool reached);
     // The check run itself ("Datenlauf": data run).
     void Datenlauf();
     void enableButtonsAfterCheck();

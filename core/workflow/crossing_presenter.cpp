@@ -88,28 +88,10 @@ void CrossingPresenter::queue(Call call) {
 }
 
 void CrossingPresenter::queueLocked(Call call) {
-    rethrowFrontFailure();
-    // The progress so far is told before the call, and a job still on its
-    // way to tell progress no longer counts: what comes after this call
-    // is told after it.
-    std::optional<Progress> untold = takeUntold();
-    ++generation_;
-    tellPosted_ = false;
-    postLocked([this, untold = std::move(untold), call = std::move(call)] {
-        {
+    crossLocked(std::move(call), [this](std::exception_ptr failure) {
+        if (failure) {
             const std::lock_guard lock(mutex_);
-            if (closed_) {
-                return;
-            }
-        }
-        try {
-            if (untold) {
-                tell(*untold);
-            }
-            call(front_);
-        } catch (...) {
-            const std::lock_guard lock(mutex_);
-            frontFailure_ = std::current_exception();
+            frontFailure_ = failure;
         }
     });
 }
@@ -121,32 +103,17 @@ void CrossingPresenter::answer(const Call& call) {
     };
     const auto answer = std::make_shared<Answer>();
     std::unique_lock lock(mutex_);
-    rethrowFrontFailure();
-    std::optional<Progress> untold = takeUntold();
-    ++generation_;
-    tellPosted_ = false;
-    const bool posted = postLocked([this, answer, untold = std::move(untold), &call] {
-        {
-            // Closed, the run has stopped waiting: `call` is gone.
-            const std::lock_guard lock(mutex_);
-            if (closed_) {
-                return;
-            }
-        }
-        try {
-            if (untold) {
-                tell(*untold);
-            }
-            call(front_);
-        } catch (...) {
-            answer->failure = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            answer->given = true;
-        }
-        answered_.notify_all();
-    });
+    // Carried out only while the run waits here (see crossLocked), so `call`
+    // is still there.
+    const bool posted = crossLocked([&call](Presenter& p) { call(p); },
+                                    [this, answer](std::exception_ptr failure) {
+                                        {
+                                            const std::lock_guard lock(mutex_);
+                                            answer->failure = failure;
+                                            answer->given = true;
+                                        }
+                                        answered_.notify_all();
+                                    });
     if (!posted) {
         return;
     }
@@ -156,13 +123,42 @@ void CrossingPresenter::answer(const Call& call) {
     }
 }
 
+bool CrossingPresenter::crossLocked(Call call, std::function<void(std::exception_ptr)> ended) {
+    rethrowFrontFailure();
+    // The progress so far is told before the call, and a job still on its
+    // way to tell progress no longer counts: what comes after this call
+    // is told after it.
+    std::optional<Progress> untold = takeUntold();
+    ++generation_;
+    tellPosted_ = false;
+    return postLocked(
+        [this, untold = std::move(untold), call = std::move(call), ended = std::move(ended)] {
+            {
+                // Closed, nobody waits for it any more.
+                const std::lock_guard lock(mutex_);
+                if (closed_) {
+                    return;
+                }
+            }
+            std::exception_ptr failure;
+            try {
+                if (untold) {
+                    tell(*untold);
+                }
+                call(front_);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            ended(failure);
+        });
+}
+
 void CrossingPresenter::note(Progress::Kind kind, std::string_view what,
                              check::RunProgress::View view, std::size_t count) {
     const std::lock_guard lock(mutex_);
     if (!lastStep_ || !lastStep_->sameStep(kind, what, view)) {
-        // Every step is told, in its place among the other calls; only its
-        // further counts are coalesced.
-        // The step before's last count is told before it.
+        // Every step is told, in its place among the other calls and after
+        // the step before's last count; only its further counts are coalesced.
         Progress next{.kind = kind, .what = std::string(what), .view = view, .count = count};
         queueLocked([this, next](Presenter&) { tell(next); });
         lastStep_ = std::move(next);

@@ -81,6 +81,10 @@ class CrossingPresenter final : public Presenter {
     void queue(Call call);
     void queueLocked(Call call);
     void answer(const Call& call);
+    // Posts `call` after the progress not told yet, under the lock; `ended`
+    // gets what it threw (nullptr: nothing), on the front end's thread.
+    // Nothing of it runs once closed. False when closed already.
+    bool crossLocked(Call call, std::function<void(std::exception_ptr)> ended);
     // Posts `job` unless closed; under the lock.
     bool postLocked(std::function<void()> job);
     // Called for every row of a long step: a further count of the same

@@ -150,12 +150,12 @@ void Run::showRawData() {
 
 void Run::detailView(std::string_view caption, std::string_view question,
                      void (Run::*steps)(Presenter&)) {
+    // Closed whatever became of the steps, once the wait is over.
+    const ClosingDatabase closing{db};
     if (presenter_.confirm(caption, question)) {
-        const ClosingDatabase closing{db};
         (this->*steps)(presenter_);
     }
     presenter_.waiting(false);
-    db.CloseDatabase();
 }
 
 void Run::targetSteps(Presenter& p) {
