@@ -166,6 +166,35 @@ class ViewerTest : public QObject {
         QVERIFY(lastTold > 0 && lastTold <= static_cast<std::size_t>(rows));
     }
 
+    // A set larger than what the grid is told of at once reaches it in steps
+    // from the event loop, its record line counting the whole set from the
+    // start; a key pressed before the last step acts on the whole set.
+    void aLargeSetReachesTheGridInStepsAndIsActedOnWhole() {
+        text::applyStartupFormats();
+        TempDir out;
+        const int count = RowSetModel::kRowsAtOnce + 1;
+        Shown s("CREATE TABLE T (A INT);",
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(count) + ") SELECT i FROM n",
+                form3Settings(), out.path());
+        const QAbstractItemModel* model = s.viewer.DBGrid1->model();
+        s.viewer.show();
+        QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 131.073"));
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(model->rowCount(), count);
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), count - 1);
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().data().toString(), QString::number(count));
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 131.073 of 131.073"));
+
+        // Shown again, without a key: the rest follows from the event loop.
+        s.viewer.reject();
+        s.viewer.show();
+        QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), count, 10'000);
+        QCOMPARE(model->index(count - 1, 0).data().toString(), QString::number(count));
+    }
+
     // Ctrl+A, Ctrl+C: the cells as Excel pastes them, in the grid's order
     // after a column was dragged, as plain text and as an HTML table.
     void copiedCellsPasteIntoExcelAsShown() {

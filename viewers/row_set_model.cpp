@@ -1,17 +1,72 @@
 #include "row_set_model.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <algorithm>
 
 #include "odbc/row_set.h"
 
-RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {
+    nextRows_.setSingleShot(true);
+    nextRows_.setInterval(0);
+    connect(&nextRows_, &QTimer::timeout, this, &RowSetModel::showNextRows);
+}
 
 void RowSetModel::attach(const odbc::RowSet* rows) {
     beginResetModel();
     rows_ = rows;
     order_ = text::readOrder(rows_ ? rows_->rowCount() : 0);
+    shown_ = std::min(wholeCount(), kRowsAtOnce);
     currentRow_ = rows_ && rows_->rowCount() > 0 ? 0 : -1;
     endResetModel();
+    if (!whole()) {
+        qApp->installEventFilter(this);
+    }
+    showUpTo(shown_);
+}
+
+int RowSetModel::wholeCount() const {
+    return rows_ ? static_cast<int>(rows_->rowCount()) : 0;
+}
+
+void RowSetModel::showWhole() {
+    showUpTo(wholeCount());
+}
+
+void RowSetModel::showNextRows() {
+    showUpTo(shown_ + std::min(wholeCount() - shown_, kRowsAtOnce));
+}
+
+// Tells the grid of the set's rows up to `rows`; the rest follow from the
+// event loop.
+void RowSetModel::showUpTo(int rows) {
+    if (rows > shown_) {
+        beginInsertRows({}, shown_, rows - 1);
+        shown_ = rows;
+        endInsertRows();
+    }
+    if (!whole()) {
+        nextRows_.start();
+        return;
+    }
+    nextRows_.stop();
+    qApp->removeEventFilter(this);
+}
+
+bool RowSetModel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            showWhole();
+            break;
+        default:
+            break;
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void RowSetModel::setOrder(text::RowOrder order) {
@@ -35,7 +90,7 @@ void RowSetModel::setCurrentRow(int row) {
 }
 
 int RowSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->rowCount());
+    return parent.isValid() ? 0 : shown_;
 }
 
 int RowSetModel::columnCount(const QModelIndex& parent) const {

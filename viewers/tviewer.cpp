@@ -73,7 +73,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     LabelRecord->setGeometry(510, 424, 200, 16);
     LabelRecord->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::followRecords(DBGrid1, LabelRecord, [this](int current) {
-        const auto count = static_cast<std::size_t>(model_->rowCount());
+        const auto count = static_cast<std::size_t>(model_->wholeCount());
         return ui::RecordPosition{current >= 0 ? static_cast<std::size_t>(current) + 1 : 0, count};
     });
     FindBar1 = new ui::FindBar(DBGrid1, false);
