@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core and its tests twice more and runs them: with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and the
-# comparison, whose worker thread hashes beside the reading thread, and the
+# comparison, whose worker thread hashes beside the reading thread, the
+# reading of rows, whose texts are made beside the reading thread, and the
 # run on its worker, whose calls cross to the front end's thread, with
 # ThreadSanitizer (build-tsan/).
 set -euo pipefail
@@ -19,6 +20,6 @@ configure build-tsan "-fsanitize=thread"
 echo "== The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --timeout 600 -E formatting)
-echo "== The comparison's worker, the run's worker and its crossing calls under ThreadSanitizer =="
+echo "== The comparison's worker, the reading of rows, the run's worker and its crossing calls under ThreadSanitizer =="
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 \
-    -R 'check_test|workflow_test')
+    -R 'check_test|workflow_test|odbc_test')

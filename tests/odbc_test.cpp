@@ -260,6 +260,54 @@ TEST(Query, EveryKeptValueOfALargeResultStaysInItsPlace) {
     }
 }
 
+// Reading to the end tells how many rows the query holds as it goes, stops
+// where it is told to, and keeps every whole row before one that cannot be
+// read; the values are turned into texts beside the reading.
+TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    auto numbers = [](int rows, const std::string& value) {
+        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(rows) + ") SELECT i, " + value + " FROM n";
+    };
+    {
+        Slot s(c);
+        s.query.setSql(numbers(10'000, "'v' || i"));
+        s.query.open();
+        std::vector<std::size_t> told;
+        EXPECT_TRUE(s.query.readToEnd([&told](std::size_t rows) {
+            told.push_back(rows);
+            return true;
+        }));
+        EXPECT_EQ(told, (std::vector<std::size_t>{4096, 8192, 10'000}));
+        ASSERT_EQ(s.query.recordCount(), 10'000u);
+        EXPECT_EQ(s.query.value(9'999, 1), "v10000");
+    }
+    {
+        Slot s(c);
+        s.query.setSql(numbers(10'000, "i"));
+        s.query.open();
+        EXPECT_FALSE(s.query.readToEnd([](std::size_t rows) { return rows < 4096; }));
+        EXPECT_FALSE(s.query.allFetched());
+        ASSERT_EQ(s.query.recordCount(), 4096u);
+        EXPECT_EQ(s.query.value(4095, 0), "4096");
+    }
+    {
+        // Inside a transaction the driver reads row by row, so the row fails
+        // where it is reached, after a first batch of rows was handed on.
+        Slot s(c);
+        s.transaction.start();
+        s.query.setSql(
+            numbers(5'000, "CASE WHEN i = 5000 THEN abs(-9223372036854775807 - 1) ELSE i END"));
+        s.query.open();
+        EXPECT_THROW(s.query.readToEnd(), odbc::Error);
+        ASSERT_EQ(s.query.recordCount(), 4'999u);
+        EXPECT_EQ(s.query.value(4'998, 1), "4999");
+        EXPECT_EQ(s.query.takeRows().rowCount(), 4'999u);
+    }
+}
+
 TEST(Query, EmptyResultAndLongValues) {
     const std::string longValue(3000, 'x');
     FixtureDatabase db("CREATE TABLE E (A TEXT);" + keyTable("L", {longValue + "ü", "short"}));

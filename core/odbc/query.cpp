@@ -6,6 +6,7 @@
 #include "odbc/column_reader.h"
 #include "odbc/connection.h"
 #include "odbc/diagnostics.h"
+#include "odbc/display_texts.h"
 #include "odbc/transaction.h"
 #include "odbc/value_text.h"
 #include "text/utf.h"
@@ -176,9 +177,54 @@ bool Query::fetchMore(std::size_t rows) {
     return true;
 }
 
-void Query::fetchAll() {
-    while (fetchMore(1000)) {
+bool Query::readToEnd(const Tell& tell) {
+    if (!isOpen() || allFetched_) {
+        return !tell || tell(rowCount());
     }
+    constexpr std::size_t kRowsAtOnce = 4096;
+    auto stmt = static_cast<SQLHSTMT>(stmt_);
+    const std::size_t columns = fieldNames_.size();
+    std::size_t rows = rowCount();
+    bool goOn = true;
+    std::exception_ptr unreadable;
+    detail::DisplayTexts texts(kinds_, cells_);
+    try {
+        for (;;) {
+            const SQLRETURN rc = SQLFetch(stmt);
+            if (rc == SQL_NO_DATA) {
+                allFetched_ = true;
+                break;
+            }
+            check(rc, SQL_HANDLE_STMT, stmt, "fetch");
+            detail::DriverRows& filling = texts.filling();
+            const std::size_t valuesBefore = filling.ends.size();
+            try {
+                for (std::size_t c = 0; c < columns; ++c) {
+                    detail::appendDriverValue(stmt, c, filling.units);
+                    filling.ends.push_back(filling.units.size());
+                }
+            } catch (...) {
+                // Only whole rows are kept.
+                filling.ends.resize(valuesBefore);
+                filling.units.resize(valuesBefore == 0 ? 0 : filling.ends.back());
+                throw;
+            }
+            ++rows;
+            if (rows % kRowsAtOnce == 0) {
+                texts.handOn();
+                if (tell && !(goOn = tell(rows))) {
+                    break;
+                }
+            }
+        }
+    } catch (const Error&) {
+        unreadable = std::current_exception();
+    }
+    texts.finish();
+    if (unreadable) {
+        std::rethrow_exception(unreadable);
+    }
+    return goOn && (!tell || tell(rows));
 }
 
 void Query::first() {

@@ -74,7 +74,15 @@ class Query {
 
     // Fetches up to `rows` more rows; false once the result is exhausted.
     bool fetchMore(std::size_t rows = kPacketRows);
-    void fetchAll();
+    // Reads every row not fetched yet, telling `tell` how many rows the query
+    // holds every few thousand rows and at the end; false from `tell` ends
+    // the reading there, the rest unread, and readToEnd returns false. A row
+    // that cannot be read ends it too: its error is thrown, the rows before
+    // it kept. The driver's values become the operators' texts on a second
+    // thread meanwhile, so that the reading goes at the driver's pace.
+    using Tell = std::function<bool(std::size_t rows)>;
+    bool readToEnd(const Tell& tell = {});
+    void fetchAll() { readToEnd(); }
     bool allFetched() const { return allFetched_; }
     // The rows fetched so far as a row set of their own, the query closed:
     // what ends the transaction afterwards (a commit that closes cursors, a

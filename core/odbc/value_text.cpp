@@ -54,12 +54,18 @@ ValueKind columnKind(SQLHSTMT stmt, std::size_t column) {
 }
 
 void readValue(SQLHSTMT stmt, std::size_t column, ValueKind kind, std::string& out) {
-    out.clear();
-    // The pieces are joined as UTF-16 first: a character outside the Basic
-    // Multilingual Plane may be split between two of them.
     thread_local std::u16string whole;
-    thread_local std::vector<SQLWCHAR> piece;
     whole.clear();
+    appendDriverValue(stmt, column, whole);
+    out.clear();
+    text::appendUtf8(out, whole.data(), whole.size());
+    text::toDisplayText(kind, out);
+}
+
+void appendDriverValue(SQLHSTMT stmt, std::size_t column, std::u16string& out) {
+    // The pieces are joined as UTF-16: a character outside the Basic
+    // Multilingual Plane may be split between two of them.
+    thread_local std::vector<SQLWCHAR> piece;
     // Most values fit the first piece. A longer one is asked for whole in the
     // second call where the driver told its length: a driver converts the
     // rest of the value anew for every call, so pieces of a fixed size would
@@ -74,24 +80,22 @@ void readValue(SQLHSTMT stmt, std::size_t column, ValueKind kind, std::string& o
             SQLGetData(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR, piece.data(),
                        static_cast<SQLLEN>((capacity + 1) * sizeof(SQLWCHAR)), &indicator);
         if (rc == SQL_NO_DATA) {
-            break;
+            return;
         }
         check(rc, SQL_HANDLE_STMT, stmt, "read value");
         if (indicator == SQL_NULL_DATA) {
-            break;
+            return;
         }
         const std::size_t remaining =
             indicator == SQL_NO_TOTAL ? 0 : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
         const bool truncated = indicator == SQL_NO_TOTAL || remaining > capacity;
-        whole.append(units(piece.data()), truncated ? capacity : remaining);
+        out.append(units(piece.data()), truncated ? capacity : remaining);
         if (!truncated) {
-            break;
+            return;
         }
         // The rest in one call; without a length, pieces that double.
         capacity = remaining > capacity ? remaining - capacity : capacity * 2;
     }
-    text::appendUtf8(out, whole.data(), whole.size());
-    text::toDisplayText(kind, out);
 }
 
 }  // namespace odbc::detail

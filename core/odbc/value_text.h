@@ -19,4 +19,7 @@ text::ValueKind columnKind(SQLHSTMT stmt, std::size_t column);
 // many pieces as it takes; NULL reads as empty text.
 void readValue(SQLHSTMT stmt, std::size_t column, text::ValueKind kind, std::string& out);
 
+// The same value as the driver gives it, its UTF-16 units appended to `out`.
+void appendDriverValue(SQLHSTMT stmt, std::size_t column, std::u16string& out);
+
 }  // namespace odbc::detail

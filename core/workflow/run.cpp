@@ -214,14 +214,8 @@ std::optional<odbc::RowSet> Run::readRows(odbc::Query& query,
     // The viewer measures every row to fit its columns: the rows are read
     // here, where the operator sees how far it is. A row that cannot be read
     // ends the reading; the viewer shows those before it, and says so.
-    constexpr std::size_t kRowsAtOnce = 4096;
     bool goOn = true;
-    const auto unread = failureOf([&] {
-        for (bool more = true; more && goOn;) {
-            more = query.fetchMore(kRowsAtOnce);
-            goOn = tell(query.recordCount());
-        }
-    });
+    const auto unread = failureOf([&] { goOn = query.readToEnd(tell); });
     if (!goOn) {
         return std::nullopt;
     }
