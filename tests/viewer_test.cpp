@@ -180,12 +180,14 @@ class ViewerTest : public QObject {
         const QAbstractItemModel* model = s.viewer.DBGrid1->model();
         s.viewer.show();
         QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
-        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 131.073"));
+        const QString whole =
+            QString::fromStdString(text::countText(static_cast<std::size_t>(count)));
+        QCOMPARE(s.viewer.LabelRecord->text(), "Row 1 of " + whole);
         QTest::keyClick(s.viewer.DBGrid1, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(model->rowCount(), count);
         QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), count - 1);
         QCOMPARE(s.viewer.DBGrid1->currentIndex().data().toString(), QString::number(count));
-        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 131.073 of 131.073"));
+        QCOMPARE(s.viewer.LabelRecord->text(), "Row " + whole + " of " + whole);
 
         // Shown again, without a key: the rest follows from the event loop.
         s.viewer.reject();
