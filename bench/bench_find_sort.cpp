@@ -54,7 +54,9 @@ void measure(std::size_t rows) {
     const odbc::RowSet read = query.query.takeRows();
     viewer.handOver(&read, viewer.columnFit()(read, {}));  // measured over every row
     viewer.show();
-    QCoreApplication::processEvents();
+    // Until the grid holds every row, as it does before an operator's key.
+    waitFor(
+        [&viewer, rows] { return viewer.DBGrid1->model()->rowCount() == static_cast<int>(rows); });
     const double shown = bench::secondsSince(start);
     const double held = bench::residentBytes() - before;
 
