@@ -28,7 +28,7 @@ void DisplayTexts::handOn() {
     changed_.wait(lock, [this] { return waiting_.size() < kMostWaiting || failure_; });
     if (failure_) {
         lock.unlock();
-        finish();
+        finish();  // throws the turning's failure
     }
     DriverRows next;
     if (!spare_.empty()) {
