@@ -1,5 +1,7 @@
 #include "result_grid_model.h"
 
+#include <memory>
+
 ResultGridModel::ResultGridModel(const check::ResultGrid& grid, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), shownRows_(grid.rowCount()) {}
 
@@ -21,6 +23,14 @@ QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
 std::string_view ResultGridModel::cellText(int row, int column, std::string& scratch) const {
     scratch = grid_.cell(row, column);
     return scratch;
+}
+
+ui::CellReader ResultGridModel::frozenCells() const {
+    return [grid = std::make_shared<const check::ResultGrid>(grid_)](int row, int column,
+                                                                     std::string& scratch) {
+        scratch = grid->cell(row, column);
+        return std::string_view(scratch);
+    };
 }
 
 Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {

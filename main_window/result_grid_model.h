@@ -18,6 +18,8 @@ class ResultGridModel : public QAbstractTableModel, public ui::CellTexts {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     std::string_view cellText(int row, int column, std::string& scratch) const override;
+    // Reads a copy of the grid, which shares the listed blocks.
+    ui::CellReader frozenCells() const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Tells the view about the rows added and the cells changed since the

@@ -301,6 +301,41 @@ class ViewerTest : public QObject {
         QCOMPARE(QApplication::clipboard()->text(), QString("a0\t\r\n\tc2\r\n"));
     }
 
+    // A large copy is made beside the window's thread: the window answers
+    // meanwhile, shows that it is busy and does not close, and the clipboard
+    // gets the cells as they were at Ctrl+C, though the grid is sorted since.
+    void aLargeCopyLeavesTheWindowAnswering() {
+        TempDir out;
+        const int rows = 50'000;  // two columns: 100,000 cells, from which a copy is large
+        Shown s("CREATE TABLE T (A INT);",
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(rows) + ") SELECT i, 'r' || i FROM n",
+                form3Settings(), out.path());
+        s.show();
+        QTableView* grid = s.viewer.DBGrid1;
+        QApplication::setActiveWindow(&s.viewer);
+        grid->setFocus();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(ui::copying(grid));
+        QVERIFY(s.viewer.LabelWait->isVisible());
+        s.viewer.sort(0, true);
+        s.viewer.reject();
+        QVERIFY(s.viewer.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::copying(grid) && !s.viewer.sorting(), 10'000);
+        QVERIFY(!s.viewer.LabelWait->isVisible());
+        // Sorted, as texts (the driver types the numbers of a WITH as text).
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("r9999"));
+        QString expected;
+        for (int i = 1; i <= rows; ++i) {
+            expected += QString("%1\tr%1\r\n").arg(i);
+        }
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+        s.viewer.reject();
+        QVERIFY(!s.viewer.isVisible());
+    }
+
     // Tab moves between the grid's cells; Ctrl+Tab and Ctrl+Shift+Tab leave
     // the grid for the window's next and previous buttons.
     void ctrlTabLeavesTheGrid() {

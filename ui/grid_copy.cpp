@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTableView>
+#include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,7 +18,8 @@
 namespace ui {
 namespace {
 
-// From this many cells on the window says that it is busy.
+// From this many cells on a copy is made beside the window's thread, and
+// the window says that it is busy.
 constexpr std::size_t kLargeCopyCells = 100'000;
 
 // The copied cells on the clipboard: the plain text as text, which every
@@ -51,6 +55,121 @@ class CopiedCellsData : public QMimeData {
     text::CopiedCells cells_;
 };
 
+// What a copy takes from the grid and its selection, as plain values that
+// any thread may read.
+struct CopyPlan {
+    std::vector<char> rows;     // 1: a selected cell in the row
+    std::vector<int> columns;   // the columns with a selected cell, in the grid's order
+    std::vector<QRect> ranges;  // the selected blocks, where there are several
+};
+
+CopyPlan planCopy(const QTableView* grid) {
+    const QAbstractItemModel* model = grid->model();
+    const QItemSelection selection = grid->selectionModel()->selection();
+    CopyPlan plan;
+    if (!model || selection.isEmpty()) {
+        return plan;
+    }
+    plan.rows.resize(static_cast<std::size_t>(model->rowCount()));
+    std::vector<char> columns(static_cast<std::size_t>(model->columnCount()));
+    for (const QItemSelectionRange& range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            plan.rows[static_cast<std::size_t>(r)] = 1;
+        }
+        for (int c = range.left(); c <= range.right(); ++c) {
+            columns[static_cast<std::size_t>(c)] = 1;
+        }
+        if (selection.size() > 1) {
+            plan.ranges.emplace_back(QPoint(range.left(), range.top()),
+                                     QPoint(range.right(), range.bottom()));
+        }
+    }
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (columns[static_cast<std::size_t>(logical)] && !header->isSectionHidden(logical)) {
+            plan.columns.push_back(logical);
+        }
+    }
+    return plan;
+}
+
+text::CopiedCells copyCells(const CopyPlan& plan, const CellReader& cellText) {
+    // One block: every cell of it.
+    auto selected = [&plan](int row, int column) {
+        return plan.ranges.empty() ||
+               std::any_of(plan.ranges.begin(), plan.ranges.end(),
+                           [row, column](const QRect& r) { return r.contains(column, row); });
+    };
+    std::string scratch;
+    text::CellCopier copier;
+    for (int row = 0; row < static_cast<int>(plan.rows.size()); ++row) {
+        if (!plan.rows[static_cast<std::size_t>(row)]) {
+            continue;
+        }
+        copier.beginRow();
+        for (const int column : plan.columns) {
+            copier.addCell(selected(row, column) ? cellText(row, column, scratch)
+                                                 : std::string_view());
+        }
+    }
+    return copier.finish();
+}
+
+// The cells as the grid's own thread reads them.
+CellReader readerOf(const QAbstractItemModel* model) {
+    if (const auto* texts = dynamic_cast<const CellTexts*>(model)) {
+        return [texts](int row, int column, std::string& scratch) {
+            return texts->cellText(row, column, scratch);
+        };
+    }
+    return [model](int row, int column, std::string& scratch) -> std::string_view {
+        scratch = model->data(model->index(row, column), Qt::DisplayRole).toString().toStdString();
+        return scratch;
+    };
+}
+
+const QString kCopying = QStringLiteral("ui::copying");
+
+// A large copy on a thread of its own, a child of its grid while it runs:
+// the clipboard gets the texts on the grid's thread when they are made. A
+// grid that goes first waits for the thread.
+class CopyJob : public QObject {
+  public:
+    CopyJob(QTableView* grid, QLabel* wait, CopyPlan plan, CellReader cells)
+        : QObject(grid), wait_(wait), waitWasShown_(wait && wait->isVisible()) {
+        setObjectName(kCopying);
+        if (wait_) {
+            setVisibleAtOnce(wait_, true);
+        }
+        thread_ = std::thread([this, plan = std::move(plan), cells = std::move(cells)] {
+            auto copied = std::make_shared<text::CopiedCells>(copyCells(plan, cells));
+            QMetaObject::invokeMethod(
+                this, [this, copied] { finished(std::move(*copied)); }, Qt::QueuedConnection);
+        });
+    }
+    ~CopyJob() override {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+  private:
+    void finished(text::CopiedCells cells) {
+        thread_.join();
+        QApplication::clipboard()->setMimeData(new CopiedCellsData(std::move(cells)));
+        if (wait_ && !waitWasShown_) {
+            setVisibleAtOnce(wait_, false);
+        }
+        setObjectName({});
+        deleteLater();
+    }
+
+    QLabel* wait_;
+    bool waitWasShown_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 void allowCopy(QTableView* grid, QLabel* wait) {
@@ -64,77 +183,35 @@ void allowCopy(QTableView* grid, QLabel* wait) {
 }
 
 text::CopiedCells selectedCells(const QTableView* grid) {
-    const QAbstractItemModel* model = grid->model();
-    const QItemSelection selection = grid->selectionModel()->selection();
-    if (!model || selection.isEmpty()) {
-        return {};
-    }
-    std::vector<char> rows(static_cast<std::size_t>(model->rowCount()));
-    std::vector<char> columns(static_cast<std::size_t>(model->columnCount()));
-    for (const QItemSelectionRange& range : selection) {
-        for (int r = range.top(); r <= range.bottom(); ++r) {
-            rows[static_cast<std::size_t>(r)] = 1;
-        }
-        for (int c = range.left(); c <= range.right(); ++c) {
-            columns[static_cast<std::size_t>(c)] = 1;
-        }
-    }
-    const QHeaderView* header = grid->horizontalHeader();
-    std::vector<int> order;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (columns[static_cast<std::size_t>(logical)] && !header->isSectionHidden(logical)) {
-            order.push_back(logical);
-        }
-    }
-    auto selected = [&selection](int row, int column) {
-        if (selection.size() == 1) {
-            return true;  // one block: every cell of it
-        }
-        for (const QItemSelectionRange& range : selection) {
-            if (row >= range.top() && row <= range.bottom() && column >= range.left() &&
-                column <= range.right()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    const auto* texts = dynamic_cast<const CellTexts*>(model);
-    std::string scratch;
-    auto cellText = [&](int row, int column) -> std::string_view {
-        if (texts) {
-            return texts->cellText(row, column, scratch);
-        }
-        scratch = model->data(model->index(row, column), Qt::DisplayRole).toString().toStdString();
-        return scratch;
-    };
-    text::CellCopier copier;
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        if (!rows[static_cast<std::size_t>(row)]) {
-            continue;
-        }
-        copier.beginRow();
-        for (const int column : order) {
-            copier.addCell(selected(row, column) ? cellText(row, column) : std::string_view());
-        }
-    }
-    return copier.finish();
+    return copyCells(planCopy(grid), readerOf(grid->model()));
 }
 
 void copySelection(QTableView* grid, QLabel* wait) {
+    if (copying(grid)) {
+        return;
+    }
     std::size_t cells = 0;
     for (const QItemSelectionRange& range : grid->selectionModel()->selection()) {
         cells += static_cast<std::size_t>(range.width()) * static_cast<std::size_t>(range.height());
     }
-    const bool large = wait && cells >= kLargeCopyCells;
+    const bool large = cells >= kLargeCopyCells;
+    const auto* texts = dynamic_cast<const CellTexts*>(grid->model());
+    if (large && texts) {
+        new CopyJob(grid, wait, planCopy(grid), texts->frozenCells());
+        return;
+    }
     const bool waitWasShown = wait && wait->isVisible();
-    if (large) {
+    if (large && wait) {
         setVisibleAtOnce(wait, true);
     }
     QApplication::clipboard()->setMimeData(new CopiedCellsData(selectedCells(grid)));
-    if (large && !waitWasShown) {
+    if (large && wait && !waitWasShown) {
         setVisibleAtOnce(wait, false);
     }
+}
+
+bool copying(const QTableView* grid) {
+    return grid->findChild<QObject*>(kCopying, Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 }  // namespace ui

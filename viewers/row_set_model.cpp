@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
+#include <memory>
 
 #include "odbc/row_set.h"
 
@@ -125,6 +126,15 @@ std::string_view RowSetModel::cellText(int row, int column, std::string&) const 
         return {};
     }
     return rows_->value(setRow(row), static_cast<std::size_t>(column));
+}
+
+ui::CellReader RowSetModel::frozenCells() const {
+    // The order as it is now: a sort replaces it meanwhile.
+    return [rows = rows_, order = std::make_shared<const text::RowOrder>(order_)](
+               int row, int column, std::string&) {
+        return rows->value((*order)[static_cast<std::size_t>(row)],
+                           static_cast<std::size_t>(column));
+    };
 }
 
 Qt::ItemFlags RowSetModel::flags(const QModelIndex& index) const {

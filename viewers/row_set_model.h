@@ -53,6 +53,8 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     bool eventFilter(QObject* watched, QEvent* event) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     std::string_view cellText(int row, int column, std::string& scratch) const override;
+    // Reads the set, which its viewer keeps while a copy is made.
+    ui::CellReader frozenCells() const override;
 
   private:
     // The row of the set shown at `row`.

@@ -160,8 +160,9 @@ void TViewer::showRows(const odbc::RowSet& DataSource3, std::vector<int> columnW
 
 void TViewer::done(int result) {
     // Esc or the title bar while an export or a sort runs: the window stays
-    // open until it has ended (its buttons are locked meanwhile).
-    if (exporting_ || sorting_) {
+    // open until it has ended (its buttons are locked meanwhile); so too
+    // while a copy of its rows is made.
+    if (exporting_ || sorting_ || ui::copying(DBGrid1)) {
         return;
     }
     FindBar1->close();
