@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -50,6 +51,12 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     DBGrid1->setGeometry(8, 8, 940, 392);
     model_ = new RowSetModel(this);
     DBGrid1->setModel(model_);
+    // Qt's column titles ask at each paint after the selection changed
+    // whether their column is wholly selected, row by row: a tenth of a
+    // second after Ctrl+A over a million rows. The grid selects rows, never
+    // a column, so its titles follow a selection of their own, always empty.
+    DBGrid1->horizontalHeader()->setSelectionModel(
+        new QItemSelectionModel(model_, DBGrid1->horizontalHeader()));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setShowGrid(true);
