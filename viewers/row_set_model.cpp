@@ -20,9 +20,6 @@ void RowSetModel::attach(const odbc::RowSet* rows) {
     shown_ = std::min(wholeCount(), kRowsAtOnce);
     currentRow_ = rows_ && rows_->rowCount() > 0 ? 0 : -1;
     endResetModel();
-    if (!whole()) {
-        qApp->installEventFilter(this);
-    }
     showUpTo(shown_);
 }
 
@@ -39,7 +36,8 @@ void RowSetModel::showNextRows() {
 }
 
 // Tells the grid of the set's rows up to `rows`; the rest follow from the
-// event loop.
+// event loop, and any input before shows them first (installing the filter
+// again only keeps it once).
 void RowSetModel::showUpTo(int rows) {
     if (rows > shown_) {
         beginInsertRows({}, shown_, rows - 1);
@@ -47,6 +45,7 @@ void RowSetModel::showUpTo(int rows) {
         endInsertRows();
     }
     if (!whole()) {
+        qApp->installEventFilter(this);
         nextRows_.start();
         return;
     }
