@@ -4,7 +4,7 @@
 # comparison, whose worker thread hashes beside the reading thread, the
 # reading of rows, whose texts are made beside the reading thread, and the
 # run on its worker, whose calls cross to the front end's thread, with
-# ThreadSanitizer (build-tsan/).
+# ThreadSanitizer (build-tsan/). --build-only builds them and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 configure() { # DIR FLAGS
@@ -17,6 +17,7 @@ configure() { # DIR FLAGS
 }
 configure build-asan "-fsanitize=address,undefined"
 configure build-tsan "-fsanitize=thread"
+[ "${1:-}" != --build-only ] || exit 0
 echo "== The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --timeout 600 -E formatting)

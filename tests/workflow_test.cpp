@@ -731,7 +731,9 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
         }
     } said;
     said.answer = false;
-    said.goOn = [](std::string_view, std::size_t count) { return count < 150'000; };
+    // The front end says no only to a count the worker makes after its first
+    // "Read": however the two threads take turns, that first call goes on.
+    said.goOn = [](std::string_view, std::size_t count) { return count <= 150'001; };
     FrontThread front(said);
     workflow::Presenter& p = front.crossing;
     std::thread::id worker;
@@ -745,7 +747,7 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
         }
         p.stepping("Selecting", 0);
         p.message("stored");
-        // Abandoned once the front end has been told a count past 150,000.
+        // Abandoned once the front end has been told a count past 150,001.
         for (std::size_t i = 150'001; p.stepping("Read", i); ++i) {
             goneOnUpTo = i;
         }
@@ -760,7 +762,7 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
     EXPECT_EQ(said.steps[1], "Selecting 0");
     EXPECT_EQ(said.steps.back().substr(0, 5), "Read ");
     EXPECT_LT(said.told, 10'000);  // far fewer than the counts
-    EXPECT_GE(goneOnUpTo, 150'000u);
+    EXPECT_GE(goneOnUpTo, 150'001u);
 
     // Still abandoned, until the front end begins a new step.
     bool abandoned = false;
