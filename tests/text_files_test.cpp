@@ -166,6 +166,40 @@ TEST(ResultGrid, ANewRunEmptiesBothColumnsButKeepsTheRowCount) {
     EXPECT_EQ(grid.cell(5004, 1), "") << "outside the grid";
 }
 
+// The run lists into blocks and hands each finished one to the window's own
+// grid; both read every row from its own block, at the first and the last
+// row of each, whatever the blocks' sizes (one row, several, and rows still
+// open after the last).
+TEST(ResultGrid, EveryRowIsReadFromItsOwnBlock) {
+    const std::vector<std::vector<int>> blockSizes = {{1}, {3}, {1, 1, 1}, {2, 1, 3}, {4, 1, 2, 5}};
+    for (const auto& sizes : blockSizes) {
+        check::ResultGrid run;
+        check::ResultGrid window;
+        run.beginRun();
+        window.beginRun();
+        std::vector<std::string> listed;
+        for (const int size : sizes) {
+            for (int i = 0; i < size; ++i) {
+                listed.push_back("I" + std::to_string(listed.size() + 1));
+                run.appendListed(listed.back());
+            }
+            window.appendBlock(run.finishBlock());
+        }
+        listed.push_back("open");
+        run.appendListed(listed.back());
+        ASSERT_EQ(window.diffCount() + 1, run.diffCount());
+        for (std::size_t row = 1; row <= listed.size(); ++row) {
+            const int r = static_cast<int>(row);
+            EXPECT_EQ(run.cell(r, 1), listed[row - 1]) << "run, row " << row;
+            EXPECT_EQ(run.cell(r, 0), std::to_string(row));
+            if (row < listed.size()) {
+                EXPECT_EQ(window.cell(r, 1), listed[row - 1]) << "window, row " << row;
+            }
+        }
+        EXPECT_EQ(window.cell(static_cast<int>(listed.size()), 1), "") << "not handed over yet";
+    }
+}
+
 TEST(TextFile, ReplacesAndEndsEveryLineWithCrLf) {
     TempDir dir;
     const auto file = dir / "startstopanl.txt";
@@ -389,6 +423,12 @@ TEST(RowOrder, CellsAreOrderedAsTheyRead) {
         {K::Integer, {"10", "2", "", "-3", "2"}, {2, 3, 1, 4, 0}, {0, 1, 4, 3, 2}},
         {K::Float, {"1,5E-7", "770,11", "-0,5", "1E20"}, {2, 0, 1, 3}, {3, 1, 0, 2}},
         {K::Date, {"20.11.2018", "05.01.2019", "31.12.2017"}, {2, 0, 1}, {1, 0, 2}},
+        // One year, the days' order against the months'.
+        {K::Date, {"02.03.2020", "01.04.2020", "03.01.2020"}, {2, 0, 1}, {1, 0, 2}},
+        {K::Timestamp,
+         {"02.03.2020 00:00:01", "01.04.2020 00:00:00", "02.03.2020 00:00:00"},
+         {2, 0, 1},
+         {1, 0, 2}},
         {K::Timestamp,
          {"24.01.2023 06:54:38", "24.01.2023", "23.01.2023 23:59:59"},
          {2, 1, 0},

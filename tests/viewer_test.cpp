@@ -22,6 +22,7 @@
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
+#include "odbc/row_set.h"
 #include "opened_query.h"
 #include "placement.h"
 #include "row_set_model.h"
@@ -195,6 +196,48 @@ class ViewerTest : public QObject {
         QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), count, 10'000);
         QCOMPARE(model->index(count - 1, 0).data().toString(), QString::number(count));
+    }
+
+    // However many blocks a set takes, the grid grows to the whole set from
+    // the event loop alone, each row in its place (the first and last row of
+    // every block), the record line counting the whole from the start; the
+    // same when the viewer is shown a second time.
+    void everyBlockOfASetReachesTheGrid_data() {
+        QTest::addColumn<int>("count");
+        constexpr int k = RowSetModel::kRowsAtOnce;
+        for (const int count : {0, 1, k, k + 1, 3 * k + 1}) {
+            QTest::addRow("%d rows", count) << count;
+        }
+    }
+    void everyBlockOfASetReachesTheGrid() {
+        QFETCH(int, count);
+        text::applyStartupFormats();
+        text::ChunkedTextList cells;
+        for (int i = 0; i < count; ++i) {
+            cells.append(std::to_string(i + 1));
+        }
+        const odbc::RowSet rows({"N"}, {text::ValueKind::Integer}, std::move(cells), "");
+        TViewer viewer(form3Settings(), folderText(std::filesystem::temp_directory_path()));
+        const QString whole = QString::fromStdString(text::countText(std::size_t(count)));
+        const QAbstractItemModel* model = viewer.DBGrid1->model();
+        for (int shown = 1; shown <= 2; ++shown) {
+            viewer.handOver(&rows, viewer.columnFit()(rows, {}));
+            viewer.show();
+            QCOMPARE(viewer.LabelRecord->text(), count == 0 ? "0 rows" : "Row 1 of " + whole);
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), count, 20'000);
+            for (int first = 0; first < count; first += RowSetModel::kRowsAtOnce) {
+                const int last = std::min(first + RowSetModel::kRowsAtOnce, count) - 1;
+                for (const int row : {first, last}) {
+                    QCOMPARE(model->index(row, 0).data().toString(), QString::number(row + 1));
+                }
+            }
+            if (count > 0) {
+                viewer.DBGrid1->setFocus();
+                QTest::keyClick(viewer.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+                QCOMPARE(viewer.LabelRecord->text(), "Row " + whole + " of " + whole);
+            }
+            viewer.reject();
+        }
     }
 
     // Ctrl+A, Ctrl+C: the cells as Excel pastes them, in the grid's order
