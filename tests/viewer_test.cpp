@@ -671,6 +671,50 @@ class ViewerTest : public QObject {
         QCOMPARE(s.viewer.DBGrid1->geometry(), designed);
     }
 
+    // The search goes through the cells in the order shown (a moved column
+    // where it stands) and gets back to the cell it started from when that
+    // is the only match, at either end of the grid.
+    void findGoesRoundTheCellsAsShown_data() {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QPoint>("from");  // column, row in the model
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QPoint>("found");
+        QTest::addColumn<QString>("said");
+        // Shown: C A B (C moved to the front).
+        QTest::newRow("only match, the last cell shown")
+            << "b3" << QPoint(1, 2) << true << QPoint(1, 2) << "Went on from the start";
+        QTest::newRow("only match, the first cell shown")
+            << "c1" << QPoint(2, 0) << false << QPoint(2, 0) << "Went on from the end";
+        QTest::newRow("next as shown, not as stored")
+            << "x" << QPoint(0, 0) << true << QPoint(0, 1) << "";
+        QTest::newRow("before as shown") << "x" << QPoint(2, 1) << false << QPoint(2, 0) << "";
+        QTest::newRow("from the first shown, back past it")
+            << "b" << QPoint(2, 0) << false << QPoint(1, 2) << "Went on from the end";
+    }
+    void findGoesRoundTheCellsAsShown() {
+        QFETCH(QString, wanted);
+        QFETCH(QPoint, from);
+        QFETCH(bool, forward);
+        QFETCH(QPoint, found);
+        QFETCH(QString, said);
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A TEXT, B TEXT, C TEXT);"
+            "INSERT INTO T VALUES ('a1', 'b1', 'x c1'), ('x a2', 'b2', 'c2'), ('a3', 'b3', 'c3');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        s.viewer.DBGrid1->horizontalHeader()->moveSection(2, 0);
+        QTableView& grid = *s.viewer.DBGrid1;
+        grid.setCurrentIndex(grid.model()->index(from.y(), from.x()));
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText(wanted);
+        forward ? bar.findNext() : bar.findPrevious();
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(QPoint(grid.currentIndex().column(), grid.currentIndex().row()), found);
+        QCOMPARE(bar.FindSaid->text(), said);
+    }
+
     // What is matched: the text the grid shows, the whole cell or a part,
     // the letter case as asked.
     void findMatchesWhatTheGridShows_data() {
