@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,11 +56,12 @@ struct Outcome {
     std::string messages;
 };
 
-Outcome runIn(const std::filesystem::path& output, const std::string& dsn) {
+Outcome runIn(const std::filesystem::path& output, const std::string& dsn,
+              std::chrono::milliseconds folderWait = workflow::kOutputFolderWait) {
     std::ostringstream summary;
     std::ostringstream messages;
-    const auto status =
-        workflow::runUnattendedCheck({dsn, text::pathToUtf8(output) + "/", {}}, summary, messages);
+    const auto status = workflow::runUnattendedCheck(
+        {dsn, text::pathToUtf8(output) + "/", {}, folderWait}, summary, messages);
     return {status, summary.str(), messages.str()};
 }
 
@@ -85,7 +88,7 @@ bool hasLineStarting(const std::string& said, const std::string& start) {
     return false;
 }
 
-enum class Setting { Dsn, NoDsn, Locked, NoFolder, UndefinedSource, Garbled };
+enum class Setting { Dsn, NoDsn, Locked, NoFolder, UndefinedSource, Garbled, BusyFolder };
 
 }  // namespace
 
@@ -119,6 +122,9 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
          "Database Access was not successful!"},
         // A garbled file: IM002 too, and the file names no driver.
         {"a garbled file DSN", listedTwo, Garbled, S::NotDone, "The file DSN "},
+        // Another check writes into the output folder for longer than this one waits.
+        {"a busy output folder", listedTwo, BusyFolder, S::NotDone,
+         "Another check kept writing its files to "},
     };
     for (const auto& c : cases) {
         FixtureDatabase db(c.sql);
@@ -126,6 +132,7 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         std::filesystem::path folder = out.path();
         std::string dsn = db.dsnPath();
         std::optional<ExclusiveLock> lock;
+        std::optional<text::FolderLock> otherCheck;
         switch (c.setting) {
             case Dsn:
                 break;
@@ -145,8 +152,12 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
             case Garbled:
                 text::writeLines(db.dsn(), {std::string("\x01\x7f\xff[ODBC\x00]\xfe", 10)});
                 break;
+            case BusyFolder:
+                otherCheck.emplace(folder, std::chrono::milliseconds(0));
+                ASSERT_EQ(otherCheck->state(), text::FolderLock::State::Held);
+                break;
         }
-        const Outcome o = runIn(folder, dsn);
+        const Outcome o = runIn(folder, dsn, std::chrono::milliseconds(200));
         EXPECT_EQ(o.status, c.status) << c.name << ": " << o.messages;
         EXPECT_TRUE(hasLineStarting(o.messages, c.said)) << c.name << ": " << o.messages;
         if (c.setting == Locked) {
@@ -165,7 +176,10 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
             << c.name << ": " << o.messages;
         const bool wrote = c.status != S::NotDone;
         EXPECT_EQ(std::filesystem::exists(folder / "diff_anlagen1.txt"), wrote) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder / "startstopanl.txt") && !wrote) << c.name;
+        // A summary only where the files were tried; it never names one not written.
         EXPECT_EQ(o.summary.empty(), c.status == S::NotDone && c.setting != NoFolder) << c.name;
+        EXPECT_EQ(o.summary.find("diff_anlagen1.txt") != std::string::npos, wrote) << o.summary;
     }
 }
 
@@ -484,6 +498,7 @@ TEST(Database, TheProbesFailureKeepsItsCause) {
     const auto noView = probe.DBexists(db.dsnPath());
     ASSERT_TRUE(noView);
     EXPECT_FALSE(noView->sqlState.empty());
+    EXPECT_EQ(noView->nativeCode, 1) << "the driver's own code: SQLite's SQLITE_ERROR";
     EXPECT_NE(noView->words.find("EVERVAL"), std::string::npos) << noView->words;
 
     text::writeLines(db.dsn(), {"garbled"});
@@ -814,6 +829,76 @@ TEST(CrossingPresenter, AClosedFrontEndAnswersNo) {
     EXPECT_TRUE(said.said.empty());
 }
 
+// The worker runs its jobs one after the other on one thread of its own; a
+// job that throws ends only itself, and a worker that ends first runs what
+// was posted before (here: jobs still queued behind one that waits).
+TEST(Worker, RunsEveryJobPostedBeforeItEndsInOrder) {
+    std::vector<int> ran;  // written by the worker's thread only, read after it ended
+    std::set<std::thread::id> threads;
+    std::promise<void> release;
+    std::thread releaser;
+    {
+        workflow::Worker worker;
+        worker.post([&ran, &threads, wait = release.get_future().share()] {
+            wait.wait();
+            threads.insert(std::this_thread::get_id());
+            ran.push_back(0);
+        });
+        worker.post([] { throw std::runtime_error("this job only"); });
+        for (int i = 1; i <= 3; ++i) {
+            worker.post([&ran, &threads, i] {
+                threads.insert(std::this_thread::get_id());
+                ran.push_back(i);
+            });
+        }
+        // Released while the worker ends, most likely with the jobs still
+        // queued; they run either way.
+        releaser = std::thread([&release] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            release.set_value();
+        });
+    }
+    releaser.join();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+// A job on its way to tell the latest count, overtaken by a call that told
+// that count first, does not keep later counts from being told: each job
+// is carried out here by hand, in the order posted.
+TEST(CrossingPresenter, CountsAreToldAgainAfterAnOvertakenJob) {
+    struct Front : Recorder {
+        std::vector<std::string> told;  // every count, as it reached the front end
+        bool stepping(std::string_view what, std::size_t count) override {
+            told.push_back(std::string(what) + " " + std::to_string(count));
+            return true;
+        }
+        void waiting(bool) override { told.emplace_back("waiting"); }
+    } front;
+    std::deque<std::function<void()>> posted;
+    workflow::CrossingPresenter crossing(
+        front, [&posted](std::function<void()> job) { posted.push_back(std::move(job)); },
+        std::chrono::milliseconds(0));
+    auto carryOut = [&posted] {
+        while (!posted.empty()) {
+            auto job = std::move(posted.front());
+            posted.pop_front();
+            job();
+        }
+    };
+    crossing.stepping("Read", 1);  // a new step: told in its place
+    crossing.stepping("Read", 2);  // a job to tell it goes on its way ...
+    crossing.waiting(true);        // ... and is overtaken: this call tells 2 first
+    crossing.stepping("Read", 3);
+    crossing.stepping("Read", 4);
+    carryOut();
+    crossing.stepping("Read", 5);
+    carryOut();
+    EXPECT_EQ(front.told,
+              (std::vector<std::string>{"Read 1", "Read 2", "waiting", "Read 4", "Read 5"}));
+}
+
 // "Target" abandoned at any of its steps opens no viewer and leaves the
 // scratch table as it was.
 TEST(Run, AnAbandonedTargetShowsNothingAndKeepsTheOldTable) {
@@ -870,10 +955,10 @@ TEST(ScratchTable, RefusedInstallationsAreCountedAndTheRestStored) {
     workflow::ScratchTable target(db);
     ASSERT_FALSE(target.prepare());
     // The table as the Access driver would hold it.
-    for (const char* statement :
-         {"DROP TABLE DIFF_ANLAGEN",
-          "CREATE TABLE DIFF_ANLAGEN (ID INTEGER PRIMARY KEY, ANLAGE1 INT CHECK "
-          "(typeof(ANLAGE1) = 'integer' AND ANLAGE1 <= 2147483647))"}) {
+    for (const char* statement : {"DROP TABLE DIFF_ANLAGEN",
+                                  "CREATE TABLE DIFF_ANLAGEN (ID INTEGER PRIMARY KEY, ANLAGE1 INT,"
+                                  " CONSTRAINT whole CHECK (typeof(ANLAGE1) = 'integer'),"
+                                  " CONSTRAINT fits CHECK (ANLAGE1 <= 2147483647))"}) {
         db.SQLQuery3.setSql(statement);
         EXPECT_THROW(db.SQLQuery3.open(), odbc::NoResultSet);
     }
@@ -885,7 +970,8 @@ TEST(ScratchTable, RefusedInstallationsAreCountedAndTheRestStored) {
     const workflow::ScratchTable::Copied copied = target.copy(grid);
     EXPECT_EQ(copied.offered, 4u);
     EXPECT_EQ(copied.refused, 2u);
-    EXPECT_NE(copied.firstCause.find("CHECK constraint failed"), std::string::npos)
+    // The words of the first refused, not of the last.
+    EXPECT_NE(copied.firstCause.find("CHECK constraint failed: fits"), std::string::npos)
         << copied.firstCause;
     EXPECT_FALSE(target.save());
     db.CloseDatabase();

@@ -118,7 +118,7 @@ void Run::VorzeitigesAus() {
     // A file that cannot be written is told by name; the closing of the
     // database is attempted all the same.
     runFiles_ =
-        writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder, kOutputFolderWait,
+        writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder, setup_.outputFolderWait,
                       [this] { presenter_.busy(m::kStepFolderWait, 0); });
     if (runFiles_.folderBusy) {
         presenter_.message(m::outputFolderBusy(setup_.outputFolder));

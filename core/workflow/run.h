@@ -32,6 +32,8 @@ using ColumnFit = std::function<std::vector<int>(
 struct RunSetup {
     std::string fileDsn;       // a full path
     std::string outputFolder;  // with its trailing separator
+    // How long a check waits for another one writing into the folder.
+    std::chrono::milliseconds outputFolderWait = kOutputFolderWait;
 };
 
 class Run {

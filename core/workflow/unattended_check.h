@@ -4,11 +4,13 @@
 // in the window. What the window would say in its boxes goes to `messages`
 // (standard error), one summary line to `summary` (standard output).
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
 
 #include "check/check_run.h"
+#include "workflow/check_steps.h"
 
 namespace workflow {
 
@@ -24,6 +26,8 @@ struct UnattendedCheck {
     std::string outputFolder;  // with its trailing separator
     // Rows read so far of the view being read (for a progress line).
     std::function<void(check::RunProgress::View, std::size_t rows)> progress;
+    // How long it waits for another check writing into the folder.
+    std::chrono::milliseconds outputFolderWait = kOutputFolderWait;
 };
 
 CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary,
