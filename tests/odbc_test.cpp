@@ -308,6 +308,51 @@ TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
     }
 }
 
+// Read to the end in blocks of 4,096 rows turned into texts beside the
+// reading: every row in its place at the first and last row of each block,
+// whatever the count, also when the rows after the last whole block hold
+// nothing but empty values; the count told at each block and at the end.
+TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
+    FixtureDatabase db("CREATE TABLE T (A INT);");
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    constexpr std::size_t kBlock = 4096;
+    for (const std::size_t count : {0ul, 1ul, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 1}) {
+        for (const bool emptyTail : {false, true}) {
+            const std::size_t whole = count / kBlock * kBlock;
+            Slot s(c);
+            s.query.setSql(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(count) + ") SELECT CASE WHEN i > " +
+                std::to_string(emptyTail ? whole : count) +
+                " THEN '' ELSE 'v' || i END, CASE WHEN i > " +
+                std::to_string(emptyTail ? whole : count) + " THEN NULL ELSE i END FROM n" +
+                (count == 0 ? " WHERE 0" : ""));
+            s.query.open();
+            std::vector<std::size_t> told;
+            ASSERT_TRUE(s.query.readToEnd([&told](std::size_t rows) {
+                told.push_back(rows);
+                return true;
+            }));
+            const std::string at =
+                std::to_string(count) + (emptyTail ? " rows, empty tail" : " rows");
+            ASSERT_EQ(s.query.recordCount(), count) << at;
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.back(), count) << at;
+            EXPECT_EQ(told.size(), count / kBlock + 1) << at;
+            for (std::size_t first = 0; first < count; first += kBlock) {
+                for (const std::size_t row : {first, std::min(first + kBlock, count) - 1}) {
+                    const bool empty = emptyTail && row >= whole;
+                    EXPECT_EQ(s.query.value(row, 0), empty ? "" : "v" + std::to_string(row + 1))
+                        << at << ", row " << row;
+                    EXPECT_EQ(s.query.value(row, 1), empty ? "" : std::to_string(row + 1))
+                        << at << ", row " << row;
+                }
+            }
+        }
+    }
+}
+
 TEST(Query, EmptyResultAndLongValues) {
     const std::string longValue(3000, 'x');
     FixtureDatabase db("CREATE TABLE E (A TEXT);" + keyTable("L", {longValue + "ü", "short"}));
