@@ -207,15 +207,18 @@ workflow::RunFilesOutcome writeCheck(const std::string& folder, const std::strin
 
 // The stamps in the folder always belong to the grid beside them: a grid
 // that cannot take its place leaves no stamps of another grid.
+// A grid that cannot be replaced (on Windows one open in Excel; here a
+// directory at its name): the check fails and changes neither file, the
+// last run's stamps among them.
 TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     testing_support::TempDir out;
     const std::string folder = text::pathToUtf8(out.path()) + "/";
     const auto first = writeCheck(folder, "4000000001", "01.01.2026");
     ASSERT_TRUE(first.failed.empty() && !first.folderBusy);
+    const std::string oldStamps = bytesOf(out / "startstopanl.txt");
 
-    // A directory at the grid's name: the grid cannot take its place.
     std::filesystem::remove(out / "diff_anlagen1.txt");
-    std::filesystem::create_directory(out / "diff_anlagen1.txt");
+    std::filesystem::create_directories(out / "diff_anlagen1.txt" / "inside");
     const auto second = writeCheck(folder, "4000000002", "02.01.2026");
     ASSERT_EQ(second.failed.size(), 2u);
     EXPECT_EQ(second.failed[0].file, out / "diff_anlagen1.txt");
@@ -223,8 +226,9 @@ TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     EXPECT_EQ(second.failed[1],
               (workflow::NotWritten{out / "startstopanl.txt",
                                     std::string(workflow::messages::kStampsFollowTheGrid)}));
-    EXPECT_FALSE(std::filesystem::exists(out / "startstopanl.txt"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1)
+    EXPECT_EQ(bytesOf(out / "startstopanl.txt"), oldStamps);
+    EXPECT_TRUE(std::filesystem::is_directory(out / "diff_anlagen1.txt" / "inside"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 2)
         << "no partial file stays behind";
 }
 

@@ -101,6 +101,44 @@ void TextFileWriter::fail() {
     throw std::runtime_error(systemReason(error_));
 }
 
+MovedAside::MovedAside(const std::filesystem::path& path) : path_(path) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        return;
+    }
+    ExclusiveFile own;
+    for (int attempt = 0; attempt < 16 && !own.isOpen(); ++attempt) {
+        aside_ = partialName(path);
+        own.create(aside_);
+    }
+    if (!own.isOpen()) {
+        throw std::runtime_error(systemReason(own.error()));
+    }
+    own.close();
+    std::filesystem::rename(path, aside_, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(aside_, ignored);
+        throw std::runtime_error(systemReason(error));
+    }
+}
+
+MovedAside::~MovedAside() {
+    if (!aside_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(aside_, ignored);
+    }
+}
+
+void MovedAside::putBack() {
+    if (aside_.empty()) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::rename(aside_, path_, ignored);
+    aside_.clear();
+}
+
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
     TextFileWriter writer(path);
     for (const std::string& line : lines) {

@@ -68,4 +68,27 @@ class TextFileWriter {
 
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// A file taken out of its place while another file takes its own, and put
+// back when that fails: moved to a name of the partial form beside it that
+// this program created first (nothing of anybody else's is replaced).
+// Nothing is moved where there is no file. Dropped when it is destroyed
+// without having been put back.
+class MovedAside {
+  public:
+    // Throws std::runtime_error with the system's reason when the file
+    // stays in its place.
+    explicit MovedAside(const std::filesystem::path& path);
+    ~MovedAside();
+    MovedAside(const MovedAside&) = delete;
+    MovedAside& operator=(const MovedAside&) = delete;
+
+    // Back in its place; where even that fails, it stays aside (a stale
+    // partial file, removed by a later run) rather than being dropped.
+    void putBack();
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path aside_;  // empty: nothing was moved
+};
+
 }  // namespace text

@@ -16,13 +16,14 @@
 namespace workflow {
 namespace {
 
-// Removes the stamps of the last run, if any; throws with the system's
-// reason when they stay.
-void removeOldStamps(const std::filesystem::path& startStop) {
-    std::error_code error;
-    std::filesystem::remove(startStop, error);
-    if (error) {
-        throw std::runtime_error(messages::oldStampsStay(text::systemReason(error)));
+// Takes the stamps of the last run, if any, out of their place; throws with
+// the system's reason when they stay.
+void moveOldStampsAside(std::optional<text::MovedAside>& oldStamps,
+                        const std::filesystem::path& startStop) {
+    try {
+        oldStamps.emplace(startStop);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(messages::oldStampsStay(e.what()));
     }
 }
 
@@ -96,13 +97,16 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
         stampsOut->finish();
     });
     // The stamps in the folder are the grid's or there are none: the last
-    // run's stamps go before the new grid takes its place, and an end of the
-    // program from outside waits until both files are in place.
+    // run's stamps step aside before the new grid takes its place, and come
+    // back when it cannot (a failed check changes neither file); an end of
+    // the program from outside waits until both files are in place.
     const text::EndingHeldOff together;
-    if (const auto cause = failureOf([&] { removeOldStamps(startStop); })) {
+    std::optional<text::MovedAside> oldStamps;
+    if (const auto cause = failureOf([&] { moveOldStampsAside(oldStamps, startStop); })) {
         return gridNotWritten(*cause);
     }
     if (const auto cause = failureOf([&] { gridOut->putInPlace(); })) {
+        oldStamps->putBack();
         return gridNotWritten(*cause);
     }
     if (stampsNotWritten) {
