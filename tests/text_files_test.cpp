@@ -413,6 +413,7 @@ TEST(TextFile, ARunEndedWhileWritingLeavesNoPartialFile) {
 // first, equal ones in their order; descending is the reverse but for equal
 // cells, which keep their order.
 TEST(RowOrder, CellsAreOrderedAsTheyRead) {
+    text::applyStartupFormats();
     using K = text::ValueKind;
     const struct {
         K kind;
@@ -434,6 +435,14 @@ TEST(RowOrder, CellsAreOrderedAsTheyRead) {
          {2, 1, 0},
          {0, 1, 2}},
         {K::Time, {"10:00:00", "09:59:59", ""}, {2, 1, 0}, {0, 1, 2}},
+        // Values not of the column's kind pass for none of it: a date stored
+        // in another form sorts after the dates, as a text; a date with a
+        // time by both.
+        {K::Date,
+         {"20.11.2018", "2018/11/19", "05.01.2018 10:00:00", "05.01.2018", "", "19.11.18"},
+         {4, 3, 2, 0, 5, 1},
+         {1, 5, 0, 2, 3, 4}},
+        {K::Timestamp, {"31.12.2017 25:00:00", "01.01.2018 00:00:00"}, {1, 0}, {0, 1}},
         {K::Text, {"b", "A", "a", "B", ""}, {4, 1, 2, 0, 3}, {0, 3, 1, 2, 4}},
     };
     for (const auto& c : cases) {
@@ -445,6 +454,30 @@ TEST(RowOrder, CellsAreOrderedAsTheyRead) {
                 << c.cells[0] << (descending ? " descending" : " ascending");
         }
     }
+}
+
+// Texts are ordered by the collation handed in, each distinct text ranked
+// once; texts of equal rank keep their order.
+TEST(RowOrder, TextsFollowTheCollationHandedIn) {
+    const std::vector<std::string> cells = {"bb", "a", "ccc", "", "d", "a", "bb"};
+    std::size_t collated = 0;
+    const text::TextCollation byLength = [&collated](const std::vector<std::string_view>& texts) {
+        collated += texts.size();
+        std::vector<std::uint32_t> ranks;
+        for (const std::string_view t : texts) {
+            ranks.push_back(static_cast<std::uint32_t>(t.size()));
+        }
+        return ranks;
+    };
+    for (const bool descending : {false, true}) {
+        text::RowOrder order = text::readOrder(cells.size());
+        text::sortRows(
+            order, text::ValueKind::Text, descending,
+            [&cells](std::uint32_t row) { return std::string_view(cells[row]); }, byLength);
+        EXPECT_EQ(order, (descending ? text::RowOrder{2, 0, 6, 1, 4, 5, 3}
+                                     : text::RowOrder{3, 1, 4, 5, 0, 6, 2}));
+    }
+    EXPECT_EQ(collated, 8u) << "the four distinct texts, once a sort";
 }
 
 // What Find matches: the whole cell or a part, letter case ignored (also

@@ -786,6 +786,27 @@ class ViewerTest : public QObject {
         QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 119.999 of 120.000"));
     }
 
+    // Texts sort as a German operator reads them: an umlaut beside its
+    // vowel, letter case after the letters, empty cells first.
+    void textsSortInTheOperatorsLanguage() {
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (N INTEGER, W TEXT);"
+            "INSERT INTO T VALUES (1, 'Zebra'), (2, 'Öl'), (3, 'ärger'), (4, 'apfel'), (5, ''),"
+            "(6, 'Ärger'), (7, 'ol'), (8, '10'), (9, 'Apfel'), (10, '9'), (11, 'Arger'),"
+            "(12, NULL), (13, 'Ol');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        s.viewer.sort(1, false);
+        QTRY_VERIFY(!s.viewer.sorting());
+        QStringList shown;
+        for (int row = 0; row < s.viewer.DBGrid1->model()->rowCount(); ++row) {
+            shown << s.viewer.DBGrid1->model()->index(row, 1).data().toString();
+        }
+        QCOMPARE(shown, QStringList({"", "", "10", "9", "apfel", "Apfel", "Arger", "ärger", "Ärger",
+                                     "ol", "Ol", "Öl", "Zebra"}));
+    }
+
     // A click on a column's title sorts by it, a second one descending:
     // numbers as numbers, dates as dates, empty cells first, equal cells in
     // their order, so sorting by B and then by A sorts by both. Copying

@@ -27,6 +27,7 @@
 #include "row_set_model.h"
 #include "text/date_time_text.h"
 #include "text/text_file.h"
+#include "text_collation.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/row_export.h"
@@ -217,10 +218,12 @@ void TViewer::sort(int column, bool descending) {
     ui::setEnabledAtOnce(ButtonExc1, false);
     ui::setVisibleAtOnce(LabelWait, true);
     sorter_ = std::thread([this, rows, order = model_->order(), column, descending]() mutable {
-        text::sortRows(order, rows->kind(static_cast<std::size_t>(column)), descending,
-                       [rows, column](std::uint32_t row) {
-                           return rows->value(row, static_cast<std::size_t>(column));
-                       });
+        text::sortRows(
+            order, rows->kind(static_cast<std::size_t>(column)), descending,
+            [rows, column](std::uint32_t row) {
+                return rows->value(row, static_cast<std::size_t>(column));
+            },
+            operatorsCollation());
         auto done = std::make_shared<text::RowOrder>(std::move(order));
         QMetaObject::invokeMethod(
             this, [this, done, column, descending] { sorted(*done, column, descending); },

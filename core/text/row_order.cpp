@@ -4,6 +4,9 @@
 #include <array>
 #include <charconv>
 #include <numeric>
+#include <unordered_map>
+
+#include "text/date_time_text.h"
 
 namespace text {
 namespace {
@@ -12,6 +15,7 @@ namespace {
 // a date, a time), then texts.
 struct Key {
     enum Class : std::uint8_t { Empty, Number, Text } cls = Empty;
+    std::uint32_t rank = 0;  // of a text, where the texts were collated
     double number = 0;
     std::string_view text;
 };
@@ -45,37 +49,69 @@ bool readNumber(std::string_view s, double& out) {
     return error == std::errc() && last == end;
 }
 
-// The digit groups of a date, a time or both ("24.01.2023 06:54:38"), as one
-// number that orders them: years, months, days, hours, minutes, seconds.
-bool readDateTime(std::string_view s, ValueKind kind, double& out) {
-    std::array<long, 6> groups{};
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        if (s[i] < '0' || s[i] > '9') {
-            ++i;
-            continue;
+// Reads three groups of digits parted by `separator` ("20.11.2018",
+// "06:54:38"), each of `least` to `most` digits, from the front of `s`.
+bool readGroups(std::string_view& s, char separator, const std::array<std::size_t, 3>& least,
+                const std::array<std::size_t, 3>& most, std::array<long, 3>& groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (g > 0) {
+            if (s.empty() || s.front() != separator) {
+                return false;
+            }
+            s.remove_prefix(1);
         }
-        if (count == groups.size()) {
+        std::size_t digits = 0;
+        long value = 0;
+        for (; digits < s.size() && s[digits] >= '0' && s[digits] <= '9'; ++digits) {
+            value = value * 10 + (s[digits] - '0');
+        }
+        if (digits < least[g] || digits > most[g]) {
             return false;
         }
-        long value = 0;
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-            value = value * 10 + (s[i] - '0');
-        }
-        groups[count++] = value;
+        groups[g] = value;
+        s.remove_prefix(digits);
     }
-    const std::size_t wanted = kind == ValueKind::Timestamp ? 6 : 3;
-    if (count != wanted && !(kind == ValueKind::Timestamp && count == 3)) {
+    return true;
+}
+
+// A date, a time or both as the process-wide formats show them
+// ("24.01.2023 06:54:38"), as one number that orders them: years, months,
+// days, hours, minutes, seconds. A date may carry a time and sorts by both;
+// anything else ("2018/11/19", "19.11.18") is no value of the kind.
+bool readDateTime(std::string_view s, ValueKind kind, double& out) {
+    std::array<long, 3> date{};
+    std::array<long, 3> time{};
+    bool hasDate = false;
+    bool hasTime = false;
+    const FormatSettings& f = formatSettings();
+    if (kind != ValueKind::Time) {
+        if (!readGroups(s, f.dateSeparator, {1, 1, 4}, {2, 2, 4}, date) || date[0] < 1 ||
+            date[0] > 31 || date[1] < 1 || date[1] > 12) {
+            return false;
+        }
+        hasDate = true;
+        if (!s.empty() && s.front() == ' ') {
+            s.remove_prefix(1);
+        } else if (!s.empty()) {
+            return false;
+        }
+    }
+    if (!s.empty() || kind == ValueKind::Time) {
+        if (!readGroups(s, f.timeSeparator, {1, 2, 2}, {2, 2, 2}, time) || time[0] > 23 ||
+            time[1] > 59 || time[2] > 59) {
+            return false;
+        }
+        hasTime = true;
+    }
+    if (!s.empty()) {
         return false;
     }
     double key = 0;
-    if (kind == ValueKind::Time) {
-        key = static_cast<double>(groups[0] * 10000 + groups[1] * 100 + groups[2]);
-    } else {
-        key = static_cast<double>(groups[2] * 10000 + groups[1] * 100 + groups[0]) * 1e6;
-        if (count == 6) {
-            key += static_cast<double>(groups[3] * 10000 + groups[4] * 100 + groups[5]);
-        }
+    if (hasDate) {
+        key = static_cast<double>(date[2] * 10000 + date[1] * 100 + date[0]) * 1e6;
+    }
+    if (hasTime) {
+        key += static_cast<double>(time[0] * 10000 + time[1] * 100 + time[2]);
     }
     out = key;
     return true;
@@ -107,7 +143,7 @@ Key keyOf(std::string_view cell, ValueKind kind) {
     return key;
 }
 
-int compareKeys(const Key& a, const Key& b) {
+int compareKeys(const Key& a, const Key& b, bool collated) {
     if (a.cls != b.cls) {
         return a.cls < b.cls ? -1 : 1;
     }
@@ -117,9 +153,38 @@ int compareKeys(const Key& a, const Key& b) {
         case Key::Number:
             return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
         case Key::Text:
+            if (collated) {
+                return a.rank < b.rank ? -1 : (b.rank < a.rank ? 1 : 0);
+            }
             return compareTexts(a.text, b.text);
     }
     return 0;
+}
+
+// Gives every text key the rank of its text among the distinct texts, as
+// `collation` orders them: each distinct text is collated once.
+void rankTexts(std::vector<std::pair<Key, std::uint32_t>>& keyed, const TextCollation& collation) {
+    std::unordered_map<std::string_view, std::uint32_t> index;
+    std::vector<std::string_view> distinct;
+    for (auto& [key, row] : keyed) {
+        if (key.cls == Key::Text) {
+            const auto [at, added] =
+                index.try_emplace(key.text, static_cast<std::uint32_t>(distinct.size()));
+            if (added) {
+                distinct.push_back(key.text);
+            }
+            key.rank = at->second;
+        }
+    }
+    if (distinct.empty()) {
+        return;
+    }
+    const std::vector<std::uint32_t> ranks = collation(distinct);
+    for (auto& [key, row] : keyed) {
+        if (key.cls == Key::Text) {
+            key.rank = ranks[key.rank];
+        }
+    }
 }
 
 }  // namespace
@@ -131,17 +196,23 @@ RowOrder readOrder(std::size_t rows) {
 }
 
 void sortRows(RowOrder& order, ValueKind kind, bool descending,
-              const std::function<std::string_view(std::uint32_t row)>& cell) {
+              const std::function<std::string_view(std::uint32_t row)>& cell,
+              const TextCollation& collation) {
     // Each cell read once, its key kept beside its place in the order.
     std::vector<std::pair<Key, std::uint32_t>> keyed;
     keyed.reserve(order.size());
     for (const std::uint32_t row : order) {
         keyed.emplace_back(keyOf(cell(row), kind), row);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-        const int c = compareKeys(a.first, b.first);
-        return descending ? c > 0 : c < 0;
-    });
+    const bool collated = static_cast<bool>(collation);
+    if (collated) {
+        rankTexts(keyed, collation);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [descending, collated](const auto& a, const auto& b) {
+                         const int c = compareKeys(a.first, b.first, collated);
+                         return descending ? c > 0 : c < 0;
+                     });
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         order[i] = keyed[i].second;
     }
