@@ -78,7 +78,8 @@ void TForm1::createControls() {
 
     ButtonCheck = ui::makeButton(this, "Check", QRect(8, 88, 75, 25), "Start Checking Data");
     LabelWait = ui::makeWaitLabel(this, 8, 376);
-    ui::allowCopy(StringGrid1, LabelWait);
+    activities_ = new ui::Activities(LabelWait, this);
+    ui::allowCopy(StringGrid1, activities_);
     ButtonDown1 = ui::makeButton(this, "Down", QRect(152, 376, 40, 25), "Download List ANLAGEN");
     Panel1 = ui::makeSeparator(this, QRect(-8, 368, 396, 2));
 
@@ -240,7 +241,7 @@ bool TForm1::confirm(std::string_view caption, std::string_view question) {
 }
 
 void TForm1::showWait(bool visible) {
-    ui::setVisibleAtOnce(LabelWait, visible);
+    activities_->set(this, visible);
 }
 
 void TForm1::LockButtons() {

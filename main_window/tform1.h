@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activities.h"
 #include "check/result_grid.h"
 #include "find_bar.h"
 #include "text/chunked_text_list.h"
@@ -176,6 +177,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ShowViewer form3_;
     check::ResultGrid shownGrid_;
     ResultGridModel* gridModel_ = nullptr;
+    // The run's steps and a large copy of the grid share the wait label.
+    ui::Activities* activities_ = nullptr;
 
     bool stepRunning_ = false;
     bool abandonRequested_ = false;

@@ -338,10 +338,11 @@ class ViewerTest : public QObject {
         QAbstractItemModel* model = s.viewer.DBGrid1->model();
         QItemSelectionModel* selection = s.viewer.DBGrid1->selectionModel();
         selection->clearSelection();
-        selection->select(model->index(0, 0), QItemSelectionModel::Select);
-        selection->select(model->index(2, 2), QItemSelectionModel::Select);
+        // Off the diagonal: rows and columns cannot pass for each other.
+        selection->select(model->index(0, 1), QItemSelectionModel::Select);
+        selection->select(model->index(1, 2), QItemSelectionModel::Select);
         ui::copySelection(s.viewer.DBGrid1, nullptr);
-        QCOMPARE(QApplication::clipboard()->text(), QString("a0\t\r\n\tc2\r\n"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("b0\t\r\n\tc1\r\n"));
     }
 
     // A large copy is made beside the window's thread: the window answers
@@ -356,6 +357,7 @@ class ViewerTest : public QObject {
                 form3Settings(), out.path());
         s.show();
         QTableView* grid = s.viewer.DBGrid1;
+        grid->horizontalHeader()->moveSection(1, 0);  // copied in the order shown
         QApplication::setActiveWindow(&s.viewer);
         grid->setFocus();
         QApplication::clipboard()->clear();
@@ -365,18 +367,121 @@ class ViewerTest : public QObject {
         QVERIFY(s.viewer.LabelWait->isVisible());
         s.viewer.sort(0, true);
         s.viewer.reject();
+        s.viewer.ButtonCloseClick();
         QVERIFY(s.viewer.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!ui::copying(grid) && !s.viewer.sorting(), 10'000);
         QVERIFY(!s.viewer.LabelWait->isVisible());
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
         // Sorted, as texts (the driver types the numbers of a WITH as text).
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("r9999"));
         QString expected;
         for (int i = 1; i <= rows; ++i) {
-            expected += QString("%1\tr%1\r\n").arg(i);
+            expected += QString("r%1\t%1\r\n").arg(i);
         }
         QCOMPARE(QApplication::clipboard()->text(), expected);
         s.viewer.reject();
         QVERIFY(!s.viewer.isVisible());
+    }
+
+    // Whatever runs in a viewer (a large copy, a sort, an export), its
+    // buttons wait for it and are as before when it has ended, the wait
+    // label hidden; only an export leaves "TXT-Transfer" off until the next
+    // showing. The viewer closes afterwards.
+    void theButtonsWaitForWhatRunsAndComeBack_data() {
+        QTest::addColumn<QString>("activity");
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("sort") << "sort";
+        QTest::newRow("export") << "export";
+    }
+    void theButtonsWaitForWhatRunsAndComeBack() {
+        QFETCH(QString, activity);
+        TempDir out;
+        const int rows = 50'000;  // two columns: a large copy
+        Shown s("CREATE TABLE T (A INT);",
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(rows) + ") SELECT i, 'r' || i FROM n",
+                form3Settings(), out.path());
+        s.show();
+        QTableView* grid = s.viewer.DBGrid1;
+        ModalScript script;
+        if (activity == "copy") {
+            QApplication::setActiveWindow(&s.viewer);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+            QVERIFY(ui::copying(grid));
+        } else if (activity == "sort") {
+            s.viewer.sort(1, true);
+        } else {
+            script.ok();
+            s.viewer.ButtonExc1->click();
+        }
+        QVERIFY(s.viewer.LabelWait->isVisible());
+        QVERIFY(!s.viewer.ButtonClose->isEnabled());
+        QVERIFY(!s.viewer.ButtonExc1->isEnabled());
+        s.viewer.ButtonCloseClick();  // refused while it runs
+        QVERIFY(s.viewer.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::copying(grid) && !s.viewer.sorting() &&
+                                     !s.viewer.exporting() &&
+                                     (activity != "export" || script.done()),
+                                 20'000);
+        QVERIFY(!s.viewer.LabelWait->isVisible());
+        QVERIFY(s.viewer.ButtonClose->isEnabled());
+        QCOMPARE(s.viewer.ButtonExc1->isEnabled(), activity != "export");
+        s.viewer.ButtonClose->click();
+        QVERIFY(!s.viewer.isVisible());
+    }
+
+    // After "TXT-Transfer" the last row is the current one: the grid's
+    // current cell, its marker and the record line name it.
+    void afterAnExportTheLastRowIsCurrent() {
+        text::applyStartupFormats();
+        TempDir out;
+        const int rows = RowSetModel::kRowsAtOnce + 2;  // the grid not yet told of them all
+        Shown s("CREATE TABLE T (A INT);",
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(rows) + ") SELECT i FROM n",
+                form3Settings(), out.path());
+        s.show();
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
+        QVERIFY(script.done());
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), rows - 1);
+        QCOMPARE(s.currentRow(), rows - 1);
+        const QString count = QString::fromStdString(text::countText(std::size_t(rows)));
+        QCOMPARE(s.viewer.LabelRecord->text(), "Row " + count + " of " + count);
+        QVERIFY(s.viewer.DBGrid1->selectionModel()->isSelected(
+            s.viewer.DBGrid1->model()->index(rows - 1, 0)));
+        // The count of rows written does not come back once the export has
+        // ended (its timer ticks every 50 ms).
+        QTest::qWait(120);
+        QVERIFY(!s.viewer.LabelStep->isVisible());
+    }
+
+    // The grid selects cells: the cell a find lands on is what Ctrl+C
+    // copies; a click on the row indicator selects the row.
+    void theFoundCellIsWhatIsCopied() {
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A TEXT, B TEXT, C TEXT);"
+            "INSERT INTO T VALUES ('a1', 'b1', 'c1'), ('a2', '77002', 'c2'), ('a3', 'b3', 'c3');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        QTableView* grid = s.viewer.DBGrid1;
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText("77002");
+        bar.findNext();
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
+        ui::copySelection(grid, nullptr);
+        QCOMPARE(QApplication::clipboard()->text(), QString("77002\r\n"));
+        QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(2, grid->verticalHeader()->sectionViewportPosition(2) + 5));
+        ui::copySelection(grid, nullptr);
+        QCOMPARE(QApplication::clipboard()->text(), QString("a3\tb3\tc3\r\n"));
     }
 
     // Tab moves between the grid's cells; Ctrl+Tab and Ctrl+Shift+Tab leave

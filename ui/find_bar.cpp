@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +156,8 @@ void FindBar::goOn() {
         ++s.looked;
         if (s.match(texts->cellText(row, column, scratch))) {
             const QModelIndex found = grid_->model()->index(row, column);
-            grid_->setCurrentIndex(found);
+            // The found cell alone is selected: a copy takes what was found.
+            grid_->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
             grid_->scrollTo(found);
             say(!s.wrapped  ? QString()
                 : s.forward ? QStringLiteral("Went on from the start")

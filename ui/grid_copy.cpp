@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableView>
 #include <algorithm>
 #include <memory>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "repaint.h"
+#include "activities.h"
 
 namespace ui {
 namespace {
@@ -136,11 +136,11 @@ const QString kCopying = QStringLiteral("ui::copying");
 // grid that goes first waits for the thread.
 class CopyJob : public QObject {
   public:
-    CopyJob(QTableView* grid, QLabel* wait, CopyPlan plan, CellReader cells)
-        : QObject(grid), wait_(wait), waitWasShown_(wait && wait->isVisible()) {
+    CopyJob(QTableView* grid, Activities* activities, CopyPlan plan, CellReader cells)
+        : QObject(grid), activities_(activities) {
         setObjectName(kCopying);
-        if (wait_) {
-            setVisibleAtOnce(wait_, true);
+        if (activities_) {
+            activities_->set(this, true);
         }
         thread_ = std::thread([this, plan = std::move(plan), cells = std::move(cells)] {
             auto copied = std::make_shared<text::CopiedCells>(copyCells(plan, cells));
@@ -152,32 +152,36 @@ class CopyJob : public QObject {
         if (thread_.joinable()) {
             thread_.join();
         }
+        ended();
     }
 
   private:
     void finished(text::CopiedCells cells) {
         thread_.join();
         QApplication::clipboard()->setMimeData(new CopiedCellsData(std::move(cells)));
-        if (wait_ && !waitWasShown_) {
-            setVisibleAtOnce(wait_, false);
-        }
         setObjectName({});
+        ended();
         deleteLater();
     }
+    void ended() {
+        if (activities_) {
+            activities_->set(this, false);
+        }
+    }
 
-    QLabel* wait_;
-    bool waitWasShown_;
+    QPointer<Activities> activities_;
     std::thread thread_;
 };
 
 }  // namespace
 
-void allowCopy(QTableView* grid, QLabel* wait) {
+void allowCopy(QTableView* grid, Activities* activities) {
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* copy = new QAction(QStringLiteral("Copy"), grid);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(copy, &QAction::triggered, grid, [grid, wait] { copySelection(grid, wait); });
+    QObject::connect(copy, &QAction::triggered, grid,
+                     [grid, activities] { copySelection(grid, activities); });
     grid->addAction(copy);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -186,7 +190,7 @@ text::CopiedCells selectedCells(const QTableView* grid) {
     return copyCells(planCopy(grid), readerOf(grid->model()));
 }
 
-void copySelection(QTableView* grid, QLabel* wait) {
+void copySelection(QTableView* grid, Activities* activities) {
     if (copying(grid)) {
         return;
     }
@@ -197,16 +201,17 @@ void copySelection(QTableView* grid, QLabel* wait) {
     const bool large = cells >= kLargeCopyCells;
     const auto* texts = dynamic_cast<const CellTexts*>(grid->model());
     if (large && texts) {
-        new CopyJob(grid, wait, planCopy(grid), texts->frozenCells());
+        new CopyJob(grid, activities, planCopy(grid), texts->frozenCells());
         return;
     }
-    const bool waitWasShown = wait && wait->isVisible();
-    if (large && wait) {
-        setVisibleAtOnce(wait, true);
+    // A model without CellTexts is read on the grid's own thread.
+    const bool told = large && activities;
+    if (told) {
+        activities->set(grid, true);
     }
     QApplication::clipboard()->setMimeData(new CopiedCellsData(selectedCells(grid)));
-    if (large && wait && !waitWasShown) {
-        setVisibleAtOnce(wait, false);
+    if (told) {
+        activities->set(grid, false);
     }
 }
 

@@ -10,10 +10,11 @@
 
 #include "text/copied_cells.h"
 
-class QLabel;
 class QTableView;
 
 namespace ui {
+
+class Activities;
 
 // A cell's text as the grid shows it, in UTF-8; the text lies in what the
 // reader reads or in `scratch`.
@@ -33,8 +34,9 @@ class CellTexts {
     ~CellTexts() = default;
 };
 
-// `wait` (the window's red label) is shown while a large copy runs.
-void allowCopy(QTableView* grid, QLabel* wait);
+// A large copy runs as one of the window's `activities` (its wait label
+// shows meanwhile).
+void allowCopy(QTableView* grid, Activities* activities);
 
 // The rows and columns that hold a selected cell, rows in order and columns
 // in the grid's current order (a dragged column moves with it); a cell of
@@ -45,7 +47,7 @@ text::CopiedCells selectedCells(const QTableView* grid);
 // with CellTexts is copied on a thread of its own while the window goes on
 // answering; its texts are those of the moment of the copy, and the
 // clipboard holds them once copying() has turned false.
-void copySelection(QTableView* grid, QLabel* wait);
+void copySelection(QTableView* grid, Activities* activities);
 
 // Whether a copy of `grid`'s cells is still being made.
 bool copying(const QTableView* grid);

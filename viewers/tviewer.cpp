@@ -54,12 +54,15 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     DBGrid1->setModel(model_);
     // Qt's column titles ask at each paint after the selection changed
     // whether their column is wholly selected, row by row: a tenth of a
-    // second after Ctrl+A over a million rows. The grid selects rows, never
-    // a column, so its titles follow a selection of their own, always empty.
+    // second after Ctrl+A over a million rows. A click on a title sorts and
+    // selects nothing, so the titles follow a selection of their own, always
+    // empty.
     DBGrid1->horizontalHeader()->setSelectionModel(
         new QItemSelectionModel(model_, DBGrid1->horizontalHeader()));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Cells are selected, as in Access's datasheet: a find selects the cell
+    // found, a click on the row indicator the row, Ctrl+A every cell.
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setShowGrid(true);
     DBGrid1->setTabKeyNavigation(true);
     ui::leaveWithCtrlTab(DBGrid1);
@@ -74,6 +77,9 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
             [this](const QModelIndex& current) { model_->setCurrentRow(current.row()); });
 
     LabelWait = ui::makeWaitLabel(this, 8, 424);
+    // While a sort, an export or a large copy runs, the buttons wait for it.
+    activities_ = new ui::Activities(LabelWait, this);
+    connect(activities_, &ui::Activities::anyChanged, this, &TViewer::lockButtons);
     LabelStep = new QLabel(this);
     LabelStep->setGeometry(200, 424, 300, 16);
     LabelStep->hide();
@@ -87,7 +93,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     FindBar1 = new ui::FindBar(DBGrid1, false);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TViewer::sortBy);
-    ui::allowCopy(DBGrid1, LabelWait);
+    ui::allowCopy(DBGrid1, activities_);
     // After "Copy" in the grid's context menu: sorting by the current column.
     for (const bool descending : {false, true}) {
         auto* action = new QAction(
@@ -170,7 +176,7 @@ void TViewer::done(int result) {
     // Esc or the title bar while an export or a sort runs: the window stays
     // open until it has ended (its buttons are locked meanwhile); so too
     // while a copy of its rows is made.
-    if (exporting_ || sorting_ || ui::copying(DBGrid1)) {
+    if (activities_->any()) {
         return;
     }
     FindBar1->close();
@@ -212,11 +218,7 @@ void TViewer::sort(int column, bool descending) {
         return;
     }
     sorting_ = true;
-    // The buttons wait for the sort, as they wait for an export.
-    buttonsBeforeSort_ = {ButtonClose->isEnabled(), ButtonExc1->isEnabled()};
-    ui::setEnabledAtOnce(ButtonClose, false);
-    ui::setEnabledAtOnce(ButtonExc1, false);
-    ui::setVisibleAtOnce(LabelWait, true);
+    activities_->set(&sorter_, true);
     sorter_ = std::thread([this, rows, order = model_->order(), column, descending]() mutable {
         text::sortRows(
             order, rows->kind(static_cast<std::size_t>(column)), descending,
@@ -241,10 +243,16 @@ void TViewer::sorted(const text::RowOrder& order, int column, bool descending) {
     header->setSortIndicatorShown(true);
     DBGrid1->setCurrentIndex(model_->index(0, column));
     DBGrid1->scrollToTop();
-    ui::setVisibleAtOnce(LabelWait, false);
-    ui::setEnabledAtOnce(ButtonClose, buttonsBeforeSort_[0]);
-    ui::setEnabledAtOnce(ButtonExc1, buttonsBeforeSort_[1]);
     sorting_ = false;
+    activities_->set(&sorter_, false);
+}
+
+void TViewer::lockButtons(bool locked) {
+    if (locked) {
+        buttonsBefore_ = {ButtonClose->isEnabled(), ButtonExc1->isEnabled()};
+    }
+    ui::setEnabledAtOnce(ButtonClose, !locked && buttonsBefore_[0]);
+    ui::setEnabledAtOnce(ButtonExc1, !locked && buttonsBefore_[1]);
 }
 
 std::vector<std::size_t> TViewer::columnsInGridOrder() const {
@@ -257,6 +265,9 @@ std::vector<std::size_t> TViewer::columnsInGridOrder() const {
 }
 
 void TViewer::ButtonCloseClick() {
+    if (activities_->any()) {
+        return;  // the window stays open until what runs in it has ended
+    }
     ui::setEnabledAtOnce(ButtonClose, false);
     reject();
 }
@@ -266,9 +277,7 @@ void TViewer::message(const QString& text) {
 }
 
 void TViewer::ButtonExc1Click() {
-    ui::setVisibleAtOnce(LabelWait, true);
-    ui::setEnabledAtOnce(ButtonClose, false);
-    ui::setEnabledAtOnce(ButtonExc1, false);
+    activities_->set(&exporter_, true);
 
     const odbc::RowSet* data = model_->rows();
     if (!data) {
@@ -299,12 +308,28 @@ void TViewer::exported(const std::optional<workflow::Failure>& failure) {
     writtenTimer_.stop();
     if (exporting_) {
         exporting_ = false;
-        model_->setCurrentRow(static_cast<int>(model_->rows()->rowCount()) - 1);
+        showLastRowCurrent();
     }
     LabelStep->hide();
-    ui::setVisibleAtOnce(LabelWait, false);
+    // "Close" comes back once the box has been answered (or once what else
+    // runs has ended), "TXT-Transfer" only in the next showing.
+    buttonsBefore_ = {false, false};
+    activities_->set(&exporter_, false);
     message(QString::fromStdString(exportOutcome(failure)));
-    ui::setEnabledAtOnce(ButtonClose, true);
+    buttonsBefore_[0] = true;
+    if (!activities_->any()) {
+        ui::setEnabledAtOnce(ButtonClose, true);
+    }
+}
+
+void TViewer::showLastRowCurrent() {
+    model_->showWhole();
+    const int last = model_->rowCount() - 1;
+    if (last >= 0) {
+        const int column = std::max(DBGrid1->currentIndex().column(), 0);
+        DBGrid1->selectionModel()->setCurrentIndex(model_->index(last, column),
+                                                   QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failure) const {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "activities.h"
 #include "find_bar.h"
 #include "text/row_order.h"
 #include "workflow/guarded.h"
@@ -104,6 +105,12 @@ class TViewer : public QDialog {
   private:
     void FormShow();
     void sorted(const text::RowOrder& order, int column, bool descending);
+    // The buttons wait while anything runs in the window, and are as
+    // before afterwards.
+    void lockButtons(bool locked);
+    // The current record ends on the last row after an export: the grid's
+    // current cell, its marker and the record line.
+    void showLastRowCurrent();
     // The export has ended, its failure if any.
     void exported(const std::optional<workflow::Failure>& failure);
     // The export's count so far.
@@ -122,7 +129,8 @@ class TViewer : public QDialog {
     std::vector<int> columnWidths_;              // of dataSource3_
     bool exporting_ = false;                     // the window stays open meanwhile
     bool sorting_ = false;                       // so too while it sorts
-    std::array<bool, 2> buttonsBeforeSort_{};    // Close, TXT-Transfer
+    ui::Activities* activities_;                 // a sort, an export, a large copy
+    std::array<bool, 2> buttonsBefore_{};        // Close, TXT-Transfer, as they were
     int sortColumn_ = -1;
     bool sortDescending_ = false;
     std::thread sorter_;
