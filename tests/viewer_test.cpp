@@ -460,8 +460,8 @@ class ViewerTest : public QObject {
         QVERIFY(!s.viewer.LabelStep->isVisible());
     }
 
-    // The grid selects cells: the cell a find lands on is what Ctrl+C
-    // copies; a click on the row indicator selects the row.
+    // The grid selects cells: the cell a find lands on or a click selects is
+    // what Ctrl+C copies; a click on the row indicator selects the row.
     void theFoundCellIsWhatIsCopied() {
         TempDir out;
         Shown s(
@@ -478,6 +478,10 @@ class ViewerTest : public QObject {
         QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
         ui::copySelection(grid, nullptr);
         QCOMPARE(QApplication::clipboard()->text(), QString("77002\r\n"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 2)).center());
+        ui::copySelection(grid, nullptr);
+        QCOMPARE(QApplication::clipboard()->text(), QString("c1\r\n"));
         QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(2, grid->verticalHeader()->sectionViewportPosition(2) + 5));
         ui::copySelection(grid, nullptr);
