@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <random>
 
+#include "activities.h"
 #include "column_widths.h"
 #include "find_bar.h"
 #include "grid_copy.h"
@@ -486,6 +487,63 @@ class ViewerTest : public QObject {
                           QPoint(2, grid->verticalHeader()->sectionViewportPosition(2) + 5));
         ui::copySelection(grid, nullptr);
         QCOMPARE(QApplication::clipboard()->text(), QString("a3\tb3\tc3\r\n"));
+    }
+
+    // Two things running at once share the wait label: it shows from the
+    // first one's beginning to the last one's end, whichever ends first,
+    // and the window hears of the first and the last only.
+    void theWaitLabelShowsUntilTheLastActivityEnds() {
+        QWidget window;
+        auto* label = new QLabel(&window);
+        ui::Activities activities(label, &window);
+        window.show();
+        QList<bool> heard;
+        connect(&activities, &ui::Activities::anyChanged, [&heard](bool any) { heard << any; });
+        const int copy = 0;
+        const int sort = 0;
+        for (const bool copyEndsFirst : {true, false}) {
+            heard.clear();
+            activities.set(&copy, true);
+            activities.set(&sort, true);
+            activities.set(&copy, true);  // told twice: still one
+            activities.set(copyEndsFirst ? &copy : &sort, false);
+            QVERIFY(label->isVisible());
+            QVERIFY(activities.any());
+            activities.set(copyEndsFirst ? &copy : &sort, false);  // told twice: nothing
+            QVERIFY(label->isVisible());
+            activities.set(copyEndsFirst ? &sort : &copy, false);
+            QVERIFY(!label->isVisible());
+            QVERIFY(!activities.any());
+            QCOMPARE(heard, QList<bool>({true, false}));
+        }
+    }
+
+    // Shown again after a sort, a viewer shows the rows in the order read,
+    // with no sort arrow, and a click on the same title sorts ascending.
+    void aViewerShownAgainStartsUnsorted() {
+        TempDir out;
+        Shown s(kAb, "SELECT * FROM AB", form3Settings(), out.path());
+        s.show();
+        QHeaderView* titles = s.viewer.DBGrid1->horizontalHeader();
+        auto first = [&s] { return s.viewer.DBGrid1->model()->index(0, 0).data().toString(); };
+        s.viewer.sort(0, true);
+        QTRY_VERIFY(!s.viewer.sorting());
+        QCOMPARE(first(), QString("2"));
+        QVERIFY(titles->isSortIndicatorShown());
+        s.viewer.ButtonClose->click();
+        s.show();
+        QVERIFY(!titles->isSortIndicatorShown());
+        QCOMPARE(first(), QString("1"));
+        // Sorted ascending by a click, then shown again: the next click on
+        // that title is a first one.
+        s.viewer.sortBy(0);
+        QTRY_VERIFY(!s.viewer.sorting());
+        s.viewer.ButtonClose->click();
+        s.show();
+        s.viewer.sortBy(0);
+        QTRY_VERIFY(!s.viewer.sorting());
+        QCOMPARE(titles->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(first(), QString("1"));
     }
 
     // Tab moves between the grid's cells; Ctrl+Tab and Ctrl+Shift+Tab leave
