@@ -115,6 +115,7 @@ class CheckRunTest : public QObject {
         s.p.form1.ButtonCheck->click();
         QVERIFY(settled(s.p.form1));
         QCOMPARE(s.p.form1.DiffCount(), 0);
+        QCOMPARE(s.p.form1.LabelRecord->text(), QString("0 rows"));
         QCOMPARE(readBytes(s.file(check::kRunGridFile)),
                  "5000\r\n2\r\nNR,ANLAGE\r\n" + commaLines(4999));
         QVERIFY(s.p.form1.ButtonDown1->isEnabled());
@@ -248,6 +249,11 @@ class CheckRunTest : public QObject {
         QCOMPARE(f.StringGrid1->currentIndex().row(), 2);
         QCOMPARE(f.StringGrid1->currentIndex().column(), 1);
         QCOMPARE(f.LabelRecord->text(), QString("Row 2 of 3"));
+        QTest::keyClick(f.FindBar1->FindText, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.FindBar1->FindText, "400264747");  // the last listed
+        QTest::keyClick(f.FindBar1->FindText, Qt::Key_Return);
+        QTRY_VERIFY(!f.FindBar1->searching());
+        QCOMPARE(f.LabelRecord->text(), QString("Row 3 of 3"));
         QTest::keyClick(f.FindBar1->FindText, Qt::Key_Escape);
         QVERIFY(!f.FindBar1->isVisible());
         QCOMPARE(QApplication::focusWidget(), f.StringGrid1);
