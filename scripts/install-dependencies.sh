@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libicu-dev
     unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev
     libgtest-dev
     xvfb xauth xdotool xclip imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2

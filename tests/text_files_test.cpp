@@ -456,28 +456,25 @@ TEST(RowOrder, CellsAreOrderedAsTheyRead) {
     }
 }
 
-// Texts are ordered by the collation handed in, each distinct text ranked
-// once; texts of equal rank keep their order.
-TEST(RowOrder, TextsFollowTheCollationHandedIn) {
-    const std::vector<std::string> cells = {"bb", "a", "ccc", "", "d", "a", "bb"};
-    std::size_t collated = 0;
-    const text::TextCollation byLength = [&collated](const std::vector<std::string_view>& texts) {
-        collated += texts.size();
-        std::vector<std::uint32_t> ranks;
-        for (const std::string_view t : texts) {
-            ranks.push_back(static_cast<std::uint32_t>(t.size()));
-        }
-        return ranks;
+// Texts are ordered by the collation keys handed in, compared byte by byte
+// (a key byte above 127 after one below), each cell keyed once; texts of
+// equal keys keep their order.
+TEST(RowOrder, TextsFollowTheCollationKeysHandedIn) {
+    const std::vector<std::string> cells = {"bb", "a", "ccc", "", "d", "a", "bb", "eeee"};
+    std::size_t keyed = 0;
+    const text::CollationKey byLength = [&keyed](std::string_view text, std::string& key) {
+        ++keyed;
+        key.push_back(text.size() == 4 ? '\x80' : static_cast<char>(text.size()));
     };
     for (const bool descending : {false, true}) {
         text::RowOrder order = text::readOrder(cells.size());
         text::sortRows(
             order, text::ValueKind::Text, descending,
             [&cells](std::uint32_t row) { return std::string_view(cells[row]); }, byLength);
-        EXPECT_EQ(order, (descending ? text::RowOrder{2, 0, 6, 1, 4, 5, 3}
-                                     : text::RowOrder{3, 1, 4, 5, 0, 6, 2}));
+        EXPECT_EQ(order, (descending ? text::RowOrder{7, 2, 0, 6, 1, 4, 5, 3}
+                                     : text::RowOrder{3, 1, 4, 5, 0, 6, 2, 7}));
     }
-    EXPECT_EQ(collated, 8u) << "the four distinct texts, once a sort";
+    EXPECT_EQ(keyed, 14u) << "the seven texts that are not empty, once a sort";
 }
 
 // What Find matches: the whole cell or a part, letter case ignored (also

@@ -1,35 +1,67 @@
 #include "text_collation.h"
 
-#include <QCollator>
-#include <QLocale>
-#include <QString>
-#include <algorithm>
-#include <numeric>
+#include <memory>
+#include <string>
 
-text::TextCollation operatorsCollation() {
-    return [](const std::vector<std::string_view>& texts) {
-        // Each text's sort key made once; comparing two keys is then a
-        // comparison of bytes, not of the texts again.
-        const QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(texts.size());
-        for (const std::string_view t : texts) {
-            keys.push_back(
-                collator.sortKey(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
+#include "text/utf.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unicode/ucol.h>
+#endif
+
+#ifdef _WIN32
+
+text::CollationKey operatorsCollation() {
+    return [units = std::u16string()](std::string_view text, std::string& key) mutable {
+        units = text::toUtf16(text);
+        if (units.empty()) {
+            return;
         }
-        std::vector<std::uint32_t> byKey(texts.size());
-        std::iota(byKey.begin(), byKey.end(), std::uint32_t{0});
-        std::sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-            return keys[a].compare(keys[b]) < 0;
-        });
-        std::vector<std::uint32_t> ranks(texts.size());
-        std::uint32_t rank = 0;
-        for (std::size_t i = 0; i < byKey.size(); ++i) {
-            if (i > 0 && keys[byKey[i - 1]].compare(keys[byKey[i]]) != 0) {
-                ++rank;
-            }
-            ranks[byKey[i]] = rank;
+        const auto* source = reinterpret_cast<LPCWSTR>(units.data());
+        const int length = static_cast<int>(units.size());
+        // The size in bytes, then the key itself (it ends with a 0 byte).
+        const int bytes =
+            LCMapStringEx(L"de-DE", LCMAP_SORTKEY, source, length, nullptr, 0, nullptr, nullptr, 0);
+        if (bytes <= 0) {
+            key.append(text);  // no key: the text's own bytes
+            return;
         }
-        return ranks;
+        const std::size_t at = key.size();
+        key.resize(at + static_cast<std::size_t>(bytes));
+        LCMapStringEx(L"de-DE", LCMAP_SORTKEY, source, length,
+                      reinterpret_cast<LPWSTR>(key.data() + at), bytes, nullptr, nullptr, 0);
+        key.resize(at + static_cast<std::size_t>(bytes) - 1);
     };
 }
+
+#else
+
+text::CollationKey operatorsCollation() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<UCollator> collator(ucol_open("de_DE", &status), ucol_close);
+    return [collator, units = std::u16string()](std::string_view text, std::string& key) mutable {
+        units = text::toUtf16(text);
+        if (!collator) {
+            key.append(text);  // no collation to be had: the text's own bytes
+            return;
+        }
+        const auto* source = reinterpret_cast<const UChar*>(units.data());
+        const auto length = static_cast<int32_t>(units.size());
+        const std::size_t at = key.size();
+        key.resize(at + 4 * units.size() + 16);  // mostly enough at once
+        auto* into = reinterpret_cast<uint8_t*>(key.data() + at);
+        int32_t bytes = ucol_getSortKey(collator.get(), source, length, into,
+                                        static_cast<int32_t>(key.size() - at));
+        if (static_cast<std::size_t>(bytes) > key.size() - at) {
+            key.resize(at + static_cast<std::size_t>(bytes));
+            into = reinterpret_cast<uint8_t*>(key.data() + at);
+            bytes = ucol_getSortKey(collator.get(), source, length, into, bytes);
+        }
+        // The key ends with a 0 byte, which orders nothing.
+        key.resize(at + static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0));
+    };
+}
+
+#endif

@@ -4,9 +4,9 @@
 #include <array>
 #include <charconv>
 #include <numeric>
-#include <unordered_map>
 
 #include "text/date_time_text.h"
+#include "text/text_list.h"
 
 namespace text {
 namespace {
@@ -15,7 +15,6 @@ namespace {
 // a date, a time), then texts.
 struct Key {
     enum Class : std::uint8_t { Empty, Number, Text } cls = Empty;
-    std::uint32_t rank = 0;  // of a text, where the texts were collated
     double number = 0;
     std::string_view text;
 };
@@ -153,36 +152,29 @@ int compareKeys(const Key& a, const Key& b, bool collated) {
         case Key::Number:
             return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
         case Key::Text:
-            if (collated) {
-                return a.rank < b.rank ? -1 : (b.rank < a.rank ? 1 : 0);
-            }
-            return compareTexts(a.text, b.text);
+            // A collation key compares byte by byte (char_traits compares
+            // as unsigned).
+            return collated ? a.text.compare(b.text) : compareTexts(a.text, b.text);
     }
     return 0;
 }
 
-// Gives every text key the rank of its text among the distinct texts, as
-// `collation` orders them: each distinct text is collated once.
-void rankTexts(std::vector<std::pair<Key, std::uint32_t>>& keyed, const TextCollation& collation) {
-    std::unordered_map<std::string_view, std::uint32_t> index;
-    std::vector<std::string_view> distinct;
-    for (auto& [key, row] : keyed) {
-        if (key.cls == Key::Text) {
-            const auto [at, added] =
-                index.try_emplace(key.text, static_cast<std::uint32_t>(distinct.size()));
-            if (added) {
-                distinct.push_back(key.text);
-            }
-            key.rank = at->second;
+// Every text's collation key, made once, in one buffer: a text key then
+// sorts by its collation key instead of its text.
+void collate(std::vector<std::pair<Key, std::uint32_t>>& keyed, const CollationKey& collationKey,
+             TextList& keys) {
+    std::string key;
+    for (const auto& [k, row] : keyed) {
+        if (k.cls == Key::Text) {
+            key.clear();
+            collationKey(k.text, key);
+            keys.append(key);
         }
     }
-    if (distinct.empty()) {
-        return;
-    }
-    const std::vector<std::uint32_t> ranks = collation(distinct);
-    for (auto& [key, row] : keyed) {
-        if (key.cls == Key::Text) {
-            key.rank = ranks[key.rank];
+    std::size_t next = 0;
+    for (auto& [k, row] : keyed) {
+        if (k.cls == Key::Text) {
+            k.text = keys[next++];
         }
     }
 }
@@ -197,16 +189,17 @@ RowOrder readOrder(std::size_t rows) {
 
 void sortRows(RowOrder& order, ValueKind kind, bool descending,
               const std::function<std::string_view(std::uint32_t row)>& cell,
-              const TextCollation& collation) {
+              const CollationKey& collationKey) {
     // Each cell read once, its key kept beside its place in the order.
     std::vector<std::pair<Key, std::uint32_t>> keyed;
     keyed.reserve(order.size());
     for (const std::uint32_t row : order) {
         keyed.emplace_back(keyOf(cell(row), kind), row);
     }
-    const bool collated = static_cast<bool>(collation);
+    const bool collated = static_cast<bool>(collationKey);
+    TextList collationKeys;
     if (collated) {
-        rankTexts(keyed, collation);
+        collate(keyed, collationKey, collationKeys);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [descending, collated](const auto& a, const auto& b) {

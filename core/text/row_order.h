@@ -23,17 +23,16 @@ using RowOrder = std::vector<std::uint32_t>;
 // 0, 1, ..., rows - 1: the order the rows were read in.
 RowOrder readOrder(std::size_t rows);
 
-// The rank of each of `texts` (all different) in the operators' language's
-// order, texts that the language takes as equal of equal rank.
-using TextCollation =
-    std::function<std::vector<std::uint32_t>(const std::vector<std::string_view>& texts)>;
+// Appends to `key` the bytes by which `text` sorts in the operators'
+// language: two texts compare as their keys do, byte by byte (unsigned).
+using CollationKey = std::function<void(std::string_view text, std::string& key)>;
 
 // Sorts `order` by the display texts that `cell` gives for a row of a column
 // of `kind`, ascending or descending, keeping the order of equal cells.
-// Texts are ordered by `collation`; without one, by their bytes with the
-// letter case of A to Z ignored.
+// Texts are ordered by their `collationKey`s; without one, by their bytes
+// with the letter case of A to Z ignored.
 void sortRows(RowOrder& order, ValueKind kind, bool descending,
               const std::function<std::string_view(std::uint32_t row)>& cell,
-              const TextCollation& collation = {});
+              const CollationKey& collationKey = {});
 
 }  // namespace text
