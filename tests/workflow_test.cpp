@@ -122,6 +122,15 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
          "Database Access was not successful!"},
         // A garbled file: IM002 too, and the file names no driver.
         {"a garbled file DSN", listedTwo, Garbled, S::NotDone, "The file DSN "},
+        // A row of EVER that cannot be read, part-way through a block of the
+        // reading (row by row inside the check's read transaction): no part
+        // passes for the whole.
+        {"a row that cannot be read",
+         "CREATE VIEW EVERVAL AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+         "WHERE i < 5000) SELECT CASE WHEN i = 4500 THEN abs(-9223372036854775807 - 1) ELSE i END "
+         "AS ANLAGE1 FROM n;" +
+             keyTable("ETTIFNVAL", {"1"}),
+         Dsn, S::NotDone, "fetch block: "},
         // Another check writes into the output folder for longer than this one waits.
         {"a busy output folder", listedTwo, BusyFolder, S::NotDone,
          "Another check kept writing its files to "},

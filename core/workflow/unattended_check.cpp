@@ -63,7 +63,7 @@ class ConsolePresenter final : public Presenter {
 CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary,
                                std::ostream& messages) {
     ConsolePresenter console(messages, run);
-    Run check({run.fileDsn, run.outputFolder}, console);
+    Run check({run.fileDsn, run.outputFolder, run.outputFolderWait}, console);
     if (!check.startUp()) {
         return CheckStatus::NotDone;
     }
