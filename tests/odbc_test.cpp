@@ -317,7 +317,8 @@ TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
     odbc::Connection c;
     c.setFileDsn(db.dsnPath());
     constexpr std::size_t kBlock = 4096;
-    for (const std::size_t count : {0ul, 1ul, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 1}) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 1}) {
         for (const bool emptyTail : {false, true}) {
             const std::size_t whole = count / kBlock * kBlock;
             Slot s(c);
@@ -343,10 +344,10 @@ TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
             for (std::size_t first = 0; first < count; first += kBlock) {
                 for (const std::size_t row : {first, std::min(first + kBlock, count) - 1}) {
                     const bool empty = emptyTail && row >= whole;
-                    EXPECT_EQ(s.query.value(row, 0), empty ? "" : "v" + std::to_string(row + 1))
+                    const std::string number = empty ? "" : std::to_string(row + 1);
+                    EXPECT_EQ(s.query.value(row, 0), empty ? number : std::string(1, 'v') + number)
                         << at << ", row " << row;
-                    EXPECT_EQ(s.query.value(row, 1), empty ? "" : std::to_string(row + 1))
-                        << at << ", row " << row;
+                    EXPECT_EQ(s.query.value(row, 1), number) << at << ", row " << row;
                 }
             }
         }

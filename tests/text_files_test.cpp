@@ -180,7 +180,8 @@ TEST(ResultGrid, EveryRowIsReadFromItsOwnBlock) {
         std::vector<std::string> listed;
         for (const int size : sizes) {
             for (int i = 0; i < size; ++i) {
-                listed.push_back("I" + std::to_string(listed.size() + 1));
+                listed.push_back(std::to_string(listed.size() + 1));
+                listed.back().insert(0, 1, 'I');
                 run.appendListed(listed.back());
             }
             window.appendBlock(run.finishBlock());
