@@ -61,6 +61,12 @@ struct Shown {
     TViewer viewer;
 };
 
+// The numbers 1 to `rows` as i, and the columns made of them.
+std::string numbersUpTo(int rows, const std::string& columns = "i") {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(rows) + ") SELECT " + columns + " FROM n";
+}
+
 const char* kAb =
     "CREATE TABLE AB (A TEXT, B TEXT);"
     "INSERT INTO AB VALUES ('1', 'x'); INSERT INTO AB VALUES ('2', NULL);";
@@ -175,10 +181,7 @@ class ViewerTest : public QObject {
         text::applyStartupFormats();
         TempDir out;
         const int count = RowSetModel::kRowsAtOnce + 1;
-        Shown s("CREATE TABLE T (A INT);",
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                    std::to_string(count) + ") SELECT i FROM n",
-                form3Settings(), out.path());
+        Shown s("CREATE TABLE T (A INT);", numbersUpTo(count), form3Settings(), out.path());
         const QAbstractItemModel* model = s.viewer.DBGrid1->model();
         s.viewer.show();
         QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
@@ -352,10 +355,8 @@ class ViewerTest : public QObject {
     void aLargeCopyLeavesTheWindowAnswering() {
         TempDir out;
         const int rows = 50'000;  // two columns: 100,000 cells, from which a copy is large
-        Shown s("CREATE TABLE T (A INT);",
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                    std::to_string(rows) + ") SELECT i, 'r' || i FROM n",
-                form3Settings(), out.path());
+        Shown s("CREATE TABLE T (A INT);", numbersUpTo(rows, "i, 'r' || i"), form3Settings(),
+                out.path());
         s.show();
         QTableView* grid = s.viewer.DBGrid1;
         grid->horizontalHeader()->moveSection(1, 0);  // copied in the order shown
@@ -398,10 +399,8 @@ class ViewerTest : public QObject {
         QFETCH(QString, activity);
         TempDir out;
         const int rows = 50'000;  // two columns: a large copy
-        Shown s("CREATE TABLE T (A INT);",
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                    std::to_string(rows) + ") SELECT i, 'r' || i FROM n",
-                form3Settings(), out.path());
+        Shown s("CREATE TABLE T (A INT);", numbersUpTo(rows, "i, 'r' || i"), form3Settings(),
+                out.path());
         s.show();
         QTableView* grid = s.viewer.DBGrid1;
         ModalScript script;
@@ -439,10 +438,7 @@ class ViewerTest : public QObject {
         text::applyStartupFormats();
         TempDir out;
         const int rows = RowSetModel::kRowsAtOnce + 2;  // the grid not yet told of them all
-        Shown s("CREATE TABLE T (A INT);",
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                    std::to_string(rows) + ") SELECT i FROM n",
-                form3Settings(), out.path());
+        Shown s("CREATE TABLE T (A INT);", numbersUpTo(rows), form3Settings(), out.path());
         s.show();
         ModalScript script;
         script.ok();
