@@ -195,7 +195,7 @@ void TViewer::FormShow() {
     FitGrid(DBGrid1);
     if (model_->rows() && model_->rows()->rowCount() >= 1) {
         // The first row is current, as it is in a newly opened data set.
-        DBGrid1->setCurrentIndex(model_->index(0, 0));
+        makeCurrent(model_->index(0, 0));
         ui::setEnabledAtOnce(ButtonExc1, true);
     }
 }
@@ -241,7 +241,7 @@ void TViewer::sorted(const text::RowOrder& order, int column, bool descending) {
     QHeaderView* header = DBGrid1->horizontalHeader();
     header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     header->setSortIndicatorShown(true);
-    DBGrid1->setCurrentIndex(model_->index(0, column));
+    makeCurrent(model_->index(0, column));
     DBGrid1->scrollToTop();
     sorting_ = false;
     activities_->set(&sorter_, false);
@@ -322,13 +322,16 @@ void TViewer::exported(const std::optional<workflow::Failure>& failure) {
     }
 }
 
+void TViewer::makeCurrent(const QModelIndex& cell) {
+    DBGrid1->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+}
+
 void TViewer::showLastRowCurrent() {
     model_->showWhole();
     const int last = model_->rowCount() - 1;
     if (last >= 0) {
         const int column = std::max(DBGrid1->currentIndex().column(), 0);
-        DBGrid1->selectionModel()->setCurrentIndex(model_->index(last, column),
-                                                   QItemSelectionModel::ClearAndSelect);
+        makeCurrent(model_->index(last, column));
     }
 }
 

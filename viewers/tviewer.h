@@ -111,6 +111,8 @@ class TViewer : public QDialog {
     // The current record ends on the last row after an export: the grid's
     // current cell, its marker and the record line.
     void showLastRowCurrent();
+    // `cell` is current, and the one cell selected.
+    void makeCurrent(const QModelIndex& cell);
     // The export has ended, its failure if any.
     void exported(const std::optional<workflow::Failure>& failure);
     // The export's count so far.
