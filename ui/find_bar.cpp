@@ -135,7 +135,6 @@ void FindBar::goOn() {
     if (cells == 0 || !texts) {
         search_.reset();
         say(QStringLiteral("Not found"));
-        emit searchEnded();
         return;
     }
     const QHeaderView* header = grid_->horizontalHeader();
@@ -144,8 +143,7 @@ void FindBar::goOn() {
         if (s.looked == cells) {
             search_.reset();
             say(QStringLiteral("Not found"));
-            emit searchEnded();
-            return;
+                return;
         }
         if (s.next >= cells || s.next < 0) {
             s.next = s.forward ? 0 : cells - 1;
@@ -163,8 +161,7 @@ void FindBar::goOn() {
                 : s.forward ? QStringLiteral("Went on from the start")
                             : QStringLiteral("Went on from the end"));
             search_.reset();
-            emit searchEnded();
-            return;
+                return;
         }
         s.next += s.forward ? 1 : -1;
     }

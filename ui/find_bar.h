@@ -44,10 +44,6 @@ class FindBar : public QFrame {
     void findPrevious() { find(false); }
     bool searching() const { return search_.has_value(); }
 
-  signals:
-    // A search has ended: found, or said why not.
-    void searchEnded();
-
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 

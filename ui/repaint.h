@@ -1,6 +1,6 @@
 #pragma once
-// Handlers keep control for a long time: a control they change is painted
-// at once, not when the event loop next runs.
+// A control a handler changes is painted at once, as the operators' program
+// paints it: already changed on the screen when a box opens over it next.
 
 class QWidget;
 
