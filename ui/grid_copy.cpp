@@ -148,11 +148,11 @@ class CopyJob : public QObject {
                 this, [this, copied] { finished(std::move(*copied)); }, Qt::QueuedConnection);
         });
     }
+    // Only with its grid, whose window is going: nothing is told any more.
     ~CopyJob() override {
         if (thread_.joinable()) {
             thread_.join();
         }
-        ended();
     }
 
   private:
@@ -160,13 +160,10 @@ class CopyJob : public QObject {
         thread_.join();
         QApplication::clipboard()->setMimeData(new CopiedCellsData(std::move(cells)));
         setObjectName({});
-        ended();
-        deleteLater();
-    }
-    void ended() {
         if (activities_) {
             activities_->set(this, false);
         }
+        deleteLater();
     }
 
     QPointer<Activities> activities_;
