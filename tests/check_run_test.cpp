@@ -14,6 +14,7 @@
 #include "gui_fixture.h"
 #include "held_lock.h"
 #include "modal_script.h"
+#include "result_grid_model.h"
 #include "text/date_time_text.h"
 #include "workflow/messages.h"
 #include "workflow/unattended_check.h"
@@ -258,6 +259,26 @@ class CheckRunTest : public QObject {
         QVERIFY(!f.FindBar1->isVisible());
         QCOMPARE(QApplication::focusWidget(), f.StringGrid1);
         QCOMPARE(f.StringGrid1->geometry(), QRect(88, 88, 192, 272));
+    }
+
+    // A large copy reads the result grid as it was at Ctrl+C, on its own
+    // thread, while a new check empties and fills the window's grid.
+    void aCopyReadsTheGridAsItWasAtCtrlC() {
+        check::ResultGrid window;
+        check::ResultGrid run;
+        auto check = [&](const char* installation) {
+            window.beginRun();
+            run.beginRun();
+            run.appendListed(installation);
+            window.appendBlock(run.finishBlock());
+        };
+        check("4711");
+        const ResultGridModel model(window);
+        const ui::CellReader atCtrlC = model.frozenCells();
+        check("9999");
+        std::string scratch;
+        QCOMPARE(atCtrlC(1, 1, scratch), std::string_view("4711"));
+        QCOMPARE(model.cellText(1, 1, scratch), std::string_view("9999"));
     }
 
     // A new check shows the grid from its first row, wherever the last one
