@@ -28,6 +28,10 @@ failure=$PWD/build/stress-failure.log
 run_suite() { # DIR PATTERN LABEL [ENV...]
     local dir=$1 select=$2 label=$3
     shift 3
+    if (cd "$dir" && ctest -N -R "$select" | grep -q '^Total Tests: 0$'); then
+        echo "stress ($label): skipped, none of these tests is built there"
+        return
+    fi
     for i in $(seq "$runs"); do
         if ! (cd "$dir" && env "$@" ctest --timeout 600 -R "$select" \
             >"$log" 2>&1); then
