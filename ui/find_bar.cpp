@@ -143,7 +143,7 @@ void FindBar::goOn() {
         if (s.looked == cells) {
             search_.reset();
             say(QStringLiteral("Not found"));
-                return;
+            return;
         }
         if (s.next >= cells || s.next < 0) {
             s.next = s.forward ? 0 : cells - 1;
@@ -161,7 +161,7 @@ void FindBar::goOn() {
                 : s.forward ? QStringLiteral("Went on from the start")
                             : QStringLiteral("Went on from the end"));
             search_.reset();
-                return;
+            return;
         }
         s.next += s.forward ? 1 : -1;
     }
