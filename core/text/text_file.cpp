@@ -32,18 +32,26 @@ std::filesystem::path partialName(const std::filesystem::path& path) {
     return partial;
 }
 
+// Creates `out` under a new partial name of `path` and returns the name; a
+// name that exists already is somebody else's, so another one is drawn.
+// Throws with the system's reason when none can be created.
+std::filesystem::path createPartial(const std::filesystem::path& path, ExclusiveFile& out) {
+    std::filesystem::path partial;
+    for (int attempt = 0; attempt < 16 && !out.isOpen(); ++attempt) {
+        partial = partialName(path);
+        out.create(partial);
+    }
+    if (!out.isOpen()) {
+        throw std::runtime_error(systemReason(out.error()));
+    }
+    return partial;
+}
+
 }  // namespace
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
     removeStalePartials(path);
-    // A name that exists already is somebody else's: another one is drawn.
-    for (int attempt = 0; attempt < 16 && !out_.isOpen(); ++attempt) {
-        partial_ = partialName(path);
-        out_.create(partial_);
-    }
-    if (!out_.isOpen()) {
-        throw std::runtime_error(systemReason(out_.error()));
-    }
+    partial_ = createPartial(path, out_);
     removedWhenEnded_.emplace(partial_);
     buffer_.reserve(kBufferBytes);
 }
@@ -107,13 +115,7 @@ MovedAside::MovedAside(const std::filesystem::path& path) : path_(path) {
         return;
     }
     ExclusiveFile own;
-    for (int attempt = 0; attempt < 16 && !own.isOpen(); ++attempt) {
-        aside_ = partialName(path);
-        own.create(aside_);
-    }
-    if (!own.isOpen()) {
-        throw std::runtime_error(systemReason(own.error()));
-    }
+    aside_ = createPartial(path, own);
     own.close();
     std::filesystem::rename(path, aside_, error);
     if (error) {
