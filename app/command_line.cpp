@@ -8,8 +8,10 @@
 #include <streambuf>
 #include <string>
 
+#include "odbc/file_dsn.h"
 #include "output_folder.h"
 #include "program_paths.h"
+#include "text/text_file.h"
 #include "workflow/unattended_check.h"
 
 #ifdef _WIN32
@@ -81,8 +83,9 @@ class ProgressLine : public std::streambuf {
 };
 
 constexpr const char* kRightForm =
-    "To check without a window: quorvast --check [--dsn FILE]; without arguments the program "
-    "opens its window. See quorvast --help.";
+    "To check without a window: quorvast --check [--dsn FILE]; to name the database in the "
+    "file DSN: quorvast --set-database PATH [--dsn FILE]; without arguments the program opens "
+    "its window. See quorvast --help.";
 
 int refuse(const QString& why) {
     std::cerr << why.toStdString() << '\n' << kRightForm << '\n';
@@ -95,6 +98,28 @@ std::string fileDsnOf(const QCommandLineParser& parser, const QCommandLineOption
                       char** argv) {
     return parser.isSet(dsnOption) ? givenFileDsn(QCoreApplication::arguments(), argv)
                                    : programFolder() + "Quorvast.dsn";
+}
+
+// Names the database in the file DSN, as an installer or an administrator
+// does it; status 0 when the file names it, 2 when the file stays as it was.
+int setDatabase(const std::string& fileDsn, const std::optional<std::string>& database,
+                const QString& given) {
+    constexpr int kNamed = 0;
+    constexpr int kLeftAsItWas = 2;
+    if (!database) {
+        std::cerr << fileDsn << " was not changed: the database path \"" << given.toStdString()
+                  << "\" holds a character that this system's code page (ANSI), in which the "
+                     "driver manager reads a file DSN, has no place for.\n";
+        return kLeftAsItWas;
+    }
+    try {
+        odbc::setFileDsnDatabase(text::pathFromUtf8(fileDsn), *database);
+    } catch (const std::exception& e) {
+        std::cerr << fileDsn << " was not changed: " << e.what() << '\n';
+        return kLeftAsItWas;
+    }
+    std::cout << "DSN " << fileDsn << "; database " << given.toStdString() << '\n';
+    return kNamed;
 }
 
 }  // namespace
@@ -116,7 +141,8 @@ int runCommandLine(int argc, char** argv) {
         "Checks the installations of EVERVAL against ETTIFNVAL. Without options it opens its "
         "window; with --check it runs one check without a window and writes the result files.\n"
         "Exit status of --check: 0 nothing listed, 1 installations listed, 2 the check could "
-        "not be done."));
+        "not be done. Exit status of --set-database: 0 the file DSN names the database, 2 it "
+        "was left as it was."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption checkOption(
@@ -125,8 +151,14 @@ int runCommandLine(int argc, char** argv) {
         QStringLiteral("dsn"),
         QStringLiteral("The file DSN to connect by (default: Quorvast.dsn beside the program)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption databaseOption(
+        QStringLiteral("set-database"),
+        QStringLiteral("Name the Access database PATH in the file DSN (DBQ=), then end; a "
+                       "missing file DSN is written anew for the Access driver."),
+        QStringLiteral("PATH"));
     parser.addOption(checkOption);
     parser.addOption(dsnOption);
+    parser.addOption(databaseOption);
     // Not process(): its exit status for a wrong option would read as
     // "installations listed".
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -142,8 +174,16 @@ int runCommandLine(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("version"))) {
         parser.showVersion();
     }
+    if (parser.isSet(checkOption) && parser.isSet(databaseOption)) {
+        return refuse(QStringLiteral("--check and --set-database are given one at a time."));
+    }
+    if (parser.isSet(databaseOption)) {
+        return setDatabase(fileDsnOf(parser, dsnOption, argv),
+                           givenDatabase(QCoreApplication::arguments(), argv),
+                           parser.value(databaseOption));
+    }
     if (!parser.isSet(checkOption)) {
-        return refuse(QStringLiteral("--dsn goes with --check."));
+        return refuse(QStringLiteral("--dsn goes with --check or --set-database."));
     }
 
     workflow::UnattendedCheck run;

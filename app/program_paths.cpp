@@ -6,7 +6,45 @@
 #include <filesystem>
 #include <string_view>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// Where the last value of an option stands in the arguments: the word's
+// index, and where the value starts in it ("--dsn FILE" or "--dsn=FILE").
+// Qt reads the same words in the same order as argv, so the place is the
+// same in both.
+struct ValuePlace {
+    qsizetype word = -1;
+    qsizetype start = 0;
+};
+
+ValuePlace lastValue(const QStringList& arguments, const QString& option) {
+    const QString spaced = QStringLiteral("--") + option;
+    const QString joined = spaced + QLatin1Char('=');
+    ValuePlace place;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == spaced && i + 1 < arguments.size()) {
+            place = {++i, 0};
+        } else if (arguments[i].startsWith(joined)) {
+            place = {i, joined.size()};
+        }
+    }
+    return place;
+}
+
+#ifdef _WIN32
+QString valueAt(const QStringList& arguments, ValuePlace place) {
+    return place.word < 0 ? QString() : arguments[place.word].mid(place.start);
+}
+#else
+// The options' names are ASCII: the value starts at the same offset in bytes.
+std::string valueAt(char** argv, ValuePlace place) {
+    return place.word < 0 ? std::string() : std::string(argv[place.word] + place.start);
+}
+#endif
 
 #ifndef _WIN32
 std::string absoluteBytes(std::string path) {
@@ -34,29 +72,36 @@ std::string programFolder() {
 }
 
 std::string givenFileDsn(const QStringList& arguments, char** argv) {
+    const ValuePlace place = lastValue(arguments, QStringLiteral("dsn"));
 #ifdef _WIN32
     (void)argv;
-    QString given;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("--dsn") && i + 1 < arguments.size()) {
-            given = arguments[++i];
-        } else if (arguments[i].startsWith(QStringLiteral("--dsn="))) {
-            given = arguments[i].mid(6);
-        }
-    }
-    return QDir::toNativeSeparators(QFileInfo(given).absoluteFilePath()).toStdString();
+    return QDir::toNativeSeparators(QFileInfo(valueAt(arguments, place)).absoluteFilePath())
+        .toStdString();
 #else
-    // Qt reads the same words in the same order: the value's place is found
-    // there, its bytes are taken from argv.
-    std::string given;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const std::string_view raw = argv[i];
-        if (arguments[i] == QStringLiteral("--dsn") && i + 1 < arguments.size()) {
-            given = argv[++i];
-        } else if (raw.starts_with("--dsn=")) {
-            given = raw.substr(6);
-        }
+    return absoluteBytes(valueAt(argv, place));
+#endif
+}
+
+std::optional<std::string> givenDatabase(const QStringList& arguments, char** argv) {
+    const ValuePlace place = lastValue(arguments, QStringLiteral("set-database"));
+#ifdef _WIN32
+    (void)argv;
+    const std::wstring wide = valueAt(arguments, place).toStdWString();
+    if (wide.empty()) {
+        return std::string();
     }
-    return absoluteBytes(given);
+    BOOL unmapped = FALSE;
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                            static_cast<int>(wide.size()), nullptr, 0, nullptr, &unmapped);
+    if (size <= 0 || unmapped) {
+        return std::nullopt;
+    }
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        ansi.data(), size, nullptr, nullptr);
+    return ansi;
+#else
+    return valueAt(argv, place);
 #endif
 }

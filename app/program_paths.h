@@ -6,6 +6,7 @@
 // and from the system as they are, never decoded and encoded again.
 
 #include <QStringList>
+#include <optional>
 #include <string>
 
 // The folder of the executable, with its trailing separator.
@@ -15,3 +16,9 @@ std::string programFolder();
 // relative one taken from the current folder; `arguments` are Qt's own
 // reading of `argv`, the bytes come from `argv`.
 std::string givenFileDsn(const QStringList& arguments, char** argv);
+
+// The database path given with --set-database (the last one given), in the
+// bytes the driver manager reads a file DSN in: the system's ANSI code page
+// on Windows (nothing when a character of it has no place there), the bytes
+// as given elsewhere.
+std::optional<std::string> givenDatabase(const QStringList& arguments, char** argv);

@@ -68,7 +68,12 @@ class CommandLineTest : public QObject {
         QTest::newRow("a DSN without --dsn")
             << QStringList{"--check", "D:\\other.dsn"} << "Unknown argument: D:\\other.dsn";
         QTest::newRow("--dsn without --check")
-            << QStringList{"--dsn", "other.dsn"} << "--dsn goes with --check";
+            << QStringList{"--dsn", "other.dsn"} << "--dsn goes with --check or --set-database";
+        QTest::newRow("--check with --set-database")
+            << QStringList{"--check", "--set-database", "C:\\db.accdb"}
+            << "--check and --set-database are given one at a time";
+        QTest::newRow("--set-database without its path")
+            << QStringList{"--set-database"} << "Missing value after '--set-database'";
     }
     void mistakenCommandLinesAreRefused() {
         QFETCH(QStringList, arguments);
@@ -178,6 +183,65 @@ class CommandLineTest : public QObject {
                            "Stop: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\r\\n$"));
         const QString line = QString::fromUtf8(stamps.readAll());
         QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+    }
+
+    // --set-database names the database in the file DSN it is given and ends
+    // with status 0: the bytes of the path as the shell handed them (Latin-1
+    // here), every other line of the file as it was.
+    void setDatabaseNamesTheDatabaseInTheFileDsn() {
+        TempDir here;
+        std::filesystem::path dsn = here / "Quorvast.dsn";
+        QFile sample(QString::fromStdString(dsn.string()));
+        QVERIFY(sample.open(QIODevice::WriteOnly));
+        sample.write("[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/old.db\r\nReadOnly=1\r\n");
+        sample.close();
+        QProcess program;
+        program.setWorkingDirectory(QString::fromStdString(here.path().string()));
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" --dsn Quorvast.dsn --set-database "
+                                      "\"$(printf '/daten/Gr\\374\\337e.db')\""),
+                       QStringLiteral(QUORVAST_EXECUTABLE)});
+        QVERIFY(program.waitForFinished(20'000));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QCOMPARE(sample.readAll(), QByteArray("[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/daten/Gr\xfc\xdf"
+                                              "e.db\r\nReadOnly=1\r\n"));
+        const QByteArray out = program.readAllStandardOutput();
+        QVERIFY2(out.startsWith(QByteArray::fromStdString("DSN " + dsn.string() + "; database ")),
+                 out.constData());
+    }
+
+    // A path that would become a setting of its own, or a file that is no
+    // file DSN, is refused with status 2 and the reason; the file stays.
+    void setDatabaseRefusesWhatCannotStandInTheFile_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("said");
+        const QByteArray sample("[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/old.db\r\n");
+        QTest::newRow("a semicolon") << sample << "/db.accdb;PWD=x"
+                                     << "a semicolon";
+        QTest::newRow("empty") << sample << ""
+                               << "The database path is empty.";
+        QTest::newRow("no [ODBC] section") << QByteArray("DBQ=/old.db\r\n") << "/new.db"
+                                           << "holds no [ODBC] section";
+    }
+    void setDatabaseRefusesWhatCannotStandInTheFile() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, database);
+        QFETCH(QString, said);
+        TempDir here;
+        QFile dsn(QString::fromStdString((here / "Quorvast.dsn").string()));
+        QVERIFY(dsn.open(QIODevice::WriteOnly));
+        dsn.write(contents);
+        dsn.close();
+        const Ended e = run({"--set-database", database, "--dsn", "Quorvast.dsn"}, here.path());
+        QCOMPARE(e.status, 2);
+        QCOMPARE(e.out, QString());
+        QVERIFY2(e.err.startsWith(dsn.fileName() + " was not changed: "), qPrintable(e.err));
+        QVERIFY2(e.err.contains(said), qPrintable(e.err));
+        QVERIFY(dsn.open(QIODevice::ReadOnly));
+        QCOMPARE(dsn.readAll(), contents);
     }
 };
 

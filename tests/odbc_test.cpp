@@ -6,6 +6,8 @@
 #include <windows.h>
 #endif
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 
 using testing_support::FixtureDatabase;
 using testing_support::keyTable;
+using testing_support::odbcPath;
 using testing_support::TempDir;
 
 namespace {
@@ -109,6 +112,102 @@ TEST(FileDsn, NameAndContentsAsTheDriverManagerTakesThem) {
         EXPECT_EQ(read.namesNothing(), f.driver.empty() && f.dsn.empty());
     }
     EXPECT_TRUE(odbc::readFileDsnNames(dir / "gone.dsn").namesNothing());
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Naming a database in a file DSN changes its database line and nothing
+// else: the driver, the administrator's other settings and other sections
+// stay; a file without one gets DBQ= under its [ODBC] title; a missing file
+// is written for the Access driver. The value is written in the bytes given.
+TEST(FileDsn, NamingTheDatabaseChangesItsLineAlone) {
+    const std::string latin1 =
+        "\\\\server\\Gr\xfc\xdf"
+        "e\\Anlagen.accdb";
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"[ODBC]\r\nDRIVER={Microsoft Access Driver (*.mdb, *.accdb)}\r\nDBQ=C:\\old.accdb\r\n"
+         "ReadOnly=1\r\nSystemDB=C:\\x.mdw\r\n",
+         "[ODBC]\r\nDRIVER={Microsoft Access Driver (*.mdb, *.accdb)}\r\nDBQ=" + latin1 +
+             "\r\nReadOnly=1\r\nSystemDB=C:\\x.mdw\r\n"},
+        // Another section's database is not this DSN's; the key keeps its
+        // spelling; LF-only lines come back with CR LF, as Notepad keeps them.
+        {"[other]\nDBQ=keep\n[odbc]\nDRIVER=SQLite3\n dbq = /old.db\nDBQ=second\n",
+         "[other]\r\nDBQ=keep\r\n[odbc]\r\nDRIVER=SQLite3\r\n dbq =" + latin1 +
+             "\r\nDBQ=second\r\n"},
+        {"[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=/old.db\r\nStepAPI=1\r\n",
+         "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" + latin1 + "\r\nStepAPI=1\r\n"},
+        {"; made by hand\r\n[ODBC]\r\nDRIVER={Microsoft Access Driver (*.mdb, *.accdb)}\r\n",
+         "; made by hand\r\n[ODBC]\r\nDBQ=" + latin1 +
+             "\r\nDRIVER={Microsoft Access Driver (*.mdb, *.accdb)}\r\n"},
+        {"", "[ODBC]\r\nDRIVER={Microsoft Access Driver (*.mdb, *.accdb)}\r\nDBQ=" + latin1 +
+                 "\r\nReadOnly=0\r\n"},
+    };
+    TempDir dir;
+    const auto dsn = dir / "Quorvast.dsn";
+    for (const auto& c : cases) {
+        std::filesystem::remove(dsn);
+        if (!c.before.empty()) {
+            std::ofstream(dsn, std::ios::binary) << c.before;
+        }
+        odbc::setFileDsnDatabase(dsn, latin1);
+        EXPECT_EQ(fileBytes(dsn), c.after) << c.before;
+        // Nothing is left beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+// A database path that would become a setting of its own, or a file that is
+// no file DSN, leaves the file as it was and says why.
+TEST(FileDsn, ADatabaseThatCannotBeNamedLeavesTheFileAsItWas) {
+    TempDir dir;
+    const auto dsn = dir / "Quorvast.dsn";
+    const std::string sample = "[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/old.db\r\n";
+    const struct {
+        std::string contents;
+        std::string database;
+        std::string said;
+    } cases[] = {
+        {sample, "C:\\db.accdb;PWD=x", "a semicolon"},
+        {sample, "C:\\db.accdb\r\nPWD=x", "a line break"},
+        {sample, "{C:\\db.accdb}", "a brace"},
+        {sample, std::string("C:\\db\0.accdb", 12), "a line break"},
+        {sample, "  ", "is empty"},
+        {"DRIVER=SQLite3\r\nDBQ=/old.db\r\n", "/new.db", "holds no [ODBC] section"},
+        {std::string("\x01\xff[ODBC\x00]", 9), "/new.db", "holds no [ODBC] section"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dsn, std::ios::binary | std::ios::trunc) << c.contents;
+        try {
+            odbc::setFileDsnDatabase(dsn, c.database);
+            ADD_FAILURE() << "named: " << c.database;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(fileBytes(dsn), c.contents);
+    }
+}
+
+// The driver reaches the database that the file DSN names now.
+TEST(FileDsn, TheDriverReachesTheDatabaseNamedAnew) {
+    FixtureDatabase first(keyTable("EVERVAL", {"first"}));
+    FixtureDatabase second(keyTable("EVERVAL", {"second"}));
+    odbc::setFileDsnDatabase(first.dsn(), odbcPath(second.database()));
+    odbc::Connection c;
+    c.setFileDsn(first.dsnPath());
+    c.open();
+    odbc::Query q;
+    q.setDatabase(&c);
+    q.setSql("SELECT ANLAGE1 FROM EVERVAL");
+    q.open();
+    EXPECT_EQ(readAll(q), std::vector<std::string>{"second"});
 }
 
 // A driver registered only for the other bitness is found there; one that

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
+
+#include "text/system_reason.h"
+#include "text/text_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,6 +36,64 @@ std::string_view trimmed(std::string_view s) {
         return {};
     }
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string keyOf(std::string_view line) {
+    const auto equals = line.find('=');
+    return equals == std::string_view::npos ? std::string()
+                                            : lower(trimmed(line.substr(0, equals)));
+}
+
+[[noreturn]] void cannotRead(const std::filesystem::path& fileDsn) {
+    throw std::runtime_error(text::pathToUtf8(fileDsn) + " cannot be read: " +
+                             text::systemReason(std::error_code(errno, std::generic_category())));
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& fileDsn) {
+    errno = 0;
+    std::ifstream in(fileDsn, std::ios::binary);
+    if (!in) {
+        cannotRead(fileDsn);
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    if (in.bad()) {
+        cannotRead(fileDsn);
+    }
+    return lines;
+}
+
+// The lines with `database` named: the first database line of the [ODBC]
+// section replaced, or a DBQ= line put after the section's title.
+std::vector<std::string> withDatabase(std::vector<std::string> lines, std::string_view database) {
+    std::optional<std::size_t> title;
+    bool inOdbc = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view text = trimmed(lines[i]);
+        if (text.starts_with('[')) {
+            inOdbc = lower(text) == "[odbc]";
+            if (inOdbc && !title) {
+                title = i;
+            }
+            continue;
+        }
+        const std::string key = keyOf(text);
+        if (inOdbc && (key == "dbq" || key == "database")) {
+            lines[i] = lines[i].substr(0, lines[i].find('=') + 1) + std::string(database);
+            return lines;
+        }
+    }
+    if (!title) {
+        return {};
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*title) + 1,
+                 "DBQ=" + std::string(database));
+    return lines;
 }
 
 }  // namespace
@@ -89,6 +153,40 @@ bool hasDsnExtension(const std::filesystem::path& fileDsn) {
 #else
     return extension == ".dsn";
 #endif
+}
+
+std::optional<std::string> unfitDatabasePath(std::string_view database) {
+    if (trimmed(database).empty()) {
+        return "The database path is empty.";
+    }
+    const bool unfit = std::any_of(database.begin(), database.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == '{' || c == '}';
+    });
+    if (unfit) {
+        return "The database path holds a line break (or another control character), a "
+               "semicolon or a brace, which the driver manager would read as a setting of its "
+               "own: rename or move the database.";
+    }
+    return std::nullopt;
+}
+
+void setFileDsnDatabase(const std::filesystem::path& fileDsn, std::string_view database) {
+    if (const auto why = unfitDatabasePath(database)) {
+        throw std::runtime_error(*why);
+    }
+    std::error_code ignored;
+    std::vector<std::string> lines;
+    if (std::filesystem::exists(fileDsn, ignored)) {
+        lines = withDatabase(linesOf(fileDsn), database);
+        if (lines.empty()) {
+            throw std::runtime_error(text::pathToUtf8(fileDsn) +
+                                     " holds no [ODBC] section; it was left as it is.");
+        }
+    } else {
+        lines = {"[ODBC]", "DRIVER=" + std::string(kAccessDriver), "DBQ=" + std::string(database),
+                 "ReadOnly=0"};
+    }
+    text::writeLines(fileDsn, lines);
 }
 
 }  // namespace odbc

@@ -5,7 +5,9 @@
 // is installed only for programs of the other bitness.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace odbc {
 
@@ -28,5 +30,25 @@ bool installedForOtherBitness(const std::string& driver);
 // letter case ignored on Windows, as its file names are; elsewhere exactly,
 // as unixODBC compares it (it looks for "<name>.dsn" otherwise).
 bool hasDsnExtension(const std::filesystem::path& fileDsn);
+
+// The driver that a file DSN written anew names: the Access driver that
+// comes with Office and with the Access Database Engine, both bitnesses.
+inline constexpr std::string_view kAccessDriver = "{Microsoft Access Driver (*.mdb, *.accdb)}";
+
+// Why `database` cannot stand in a file DSN, or nothing. The driver manager
+// joins a file DSN's settings into one connection string: a line break, a
+// semicolon or a brace in the value would be read as a setting of its own.
+std::optional<std::string> unfitDatabasePath(std::string_view database);
+
+// Names `database` (in the bytes the driver manager reads: the system's
+// ANSI code page on Windows) in the file DSN `fileDsn`. In a file that is
+// there, the first DBQ= line of its [ODBC] section (Database= for drivers
+// that name it so) takes the new value, or a DBQ= line is added after the
+// section's title; every other line stays as it was. A missing file is
+// written anew for the Access driver. The file takes its place only when
+// written whole. Throws std::runtime_error, with the reason, for a path that
+// cannot stand in a file DSN, a file without an [ODBC] section, or a file
+// that cannot be read or written.
+void setFileDsnDatabase(const std::filesystem::path& fileDsn, std::string_view database);
 
 }  // namespace odbc
