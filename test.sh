@@ -2,9 +2,11 @@
 # Sets everything up and runs every test: the Linux build (unit, GUI,
 # PostgreSQL and end-to-end tests), the core's tests under the address,
 # undefined-behaviour and thread sanitizers, the Windows build of the core
-# under Wine, and the whole Windows program's roads under Wine. The first run
-# on a new machine builds Qt for Windows (about 25 minutes on two idle cores,
-# then cached); QUORVAST_SKIP_WINDOWS_PROGRAM=1 leaves the Windows program out.
+# under Wine, the whole Windows program's roads under Wine, and its Windows
+# Installer package installed, upgraded, repaired and removed there. The
+# first run on a new machine builds Qt for Windows (about 25 minutes on two
+# idle cores, then cached); QUORVAST_SKIP_WINDOWS_PROGRAM=1 leaves the
+# Windows program out.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-dependencies.sh
@@ -24,6 +26,9 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
         passed=$((passed + 1))
     done
     echo "windows-roads: $passed passed, 0 failed"
+    echo "== The administrator's Windows Installer package, under Wine =="
+    tests/e2e/installer_test.sh build dist/quorvast-windows-x64.msi dist/quorvast-windows-x64.zip
+    echo "windows-installer: 1 passed, 0 failed"
     # The 32-bit package for a 32-bit Access driver: its Qt takes as long to
     # build as the 64-bit one, so it is made where that build is cached
     # already, or when asked; its roads need a machine that runs 32-bit
@@ -47,6 +52,8 @@ if [ -z "${QUORVAST_SKIP_WINDOWS_PROGRAM:-}" ]; then
                 passed=$((passed + 1))
             done
             echo "windows-x86-roads: $passed passed, 0 failed"
+            tests/e2e/installer_test.sh build dist/quorvast-windows-x86.msi dist/quorvast-windows-x86.zip
+            echo "windows-x86-installer: 1 passed, 0 failed"
         else
             echo "windows-x86-roads: not run: this machine's kernel runs no 32-bit programs"
         fi

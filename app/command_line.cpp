@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -103,9 +104,14 @@ std::string fileDsnOf(const QCommandLineParser& parser, const QCommandLineOption
 // Names the database in the file DSN, as an installer or an administrator
 // does it; status 0 when the file names it, 2 when the file stays as it was.
 int setDatabase(const std::string& fileDsn, const std::optional<std::string>& database,
-                const QString& given) {
+                const QString& given, bool keepExisting) {
     constexpr int kNamed = 0;
     constexpr int kLeftAsItWas = 2;
+    std::error_code ignored;
+    if (keepExisting && std::filesystem::exists(text::pathFromUtf8(fileDsn), ignored)) {
+        std::cout << "DSN " << fileDsn << " kept as it was\n";
+        return kNamed;
+    }
     if (!database) {
         std::cerr << fileDsn << " was not changed: the database path \"" << given.toStdString()
                   << "\" holds a character that this system's code page (ANSI), in which the "
@@ -156,9 +162,14 @@ int runCommandLine(int argc, char** argv) {
         QStringLiteral("Name the Access database PATH in the file DSN (DBQ=), then end; a "
                        "missing file DSN is written anew for the Access driver."),
         QStringLiteral("PATH"));
+    const QCommandLineOption keepOption(
+        QStringLiteral("keep-existing"),
+        QStringLiteral("With --set-database: a file DSN that is there already is kept as it is "
+                       "(an installer writing the sample)."));
     parser.addOption(checkOption);
     parser.addOption(dsnOption);
     parser.addOption(databaseOption);
+    parser.addOption(keepOption);
     // Not process(): its exit status for a wrong option would read as
     // "installations listed".
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -180,7 +191,10 @@ int runCommandLine(int argc, char** argv) {
     if (parser.isSet(databaseOption)) {
         return setDatabase(fileDsnOf(parser, dsnOption, argv),
                            givenDatabase(QCoreApplication::arguments(), argv),
-                           parser.value(databaseOption));
+                           parser.value(databaseOption), parser.isSet(keepOption));
+    }
+    if (parser.isSet(keepOption)) {
+        return refuse(QStringLiteral("--keep-existing goes with --set-database."));
     }
     if (!parser.isSet(checkOption)) {
         return refuse(QStringLiteral("--dsn goes with --check or --set-database."));

@@ -90,16 +90,21 @@ std::optional<std::string> givenDatabase(const QStringList& arguments, char** ar
     if (wide.empty()) {
         return std::string();
     }
+    // Where the system's code page is UTF-8 every character has its place,
+    // and the conversion takes no flags.
+    const UINT codePage = GetACP();
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL unmapped = FALSE;
+    BOOL* unmappedOut = codePage == CP_UTF8 ? nullptr : &unmapped;
     const int size =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                            static_cast<int>(wide.size()), nullptr, 0, nullptr, &unmapped);
+        WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                            nullptr, unmappedOut);
     if (size <= 0 || unmapped) {
         return std::nullopt;
     }
     std::string ansi(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                        ansi.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                        size, nullptr, nullptr);
     return ansi;
 #else
     return valueAt(argv, place);

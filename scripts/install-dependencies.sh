@@ -10,7 +10,7 @@ packages=(
     libgtest-dev
     xvfb xauth xdotool xclip imagemagick sqlite3 bc fonts-dejavu-core fonts-liberation2
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
-    g++-mingw-w64-i686-posix mingw-w64-i686-dev
+    g++-mingw-w64-i686-posix mingw-w64-i686-dev wixl msitools
     clang-format git postgresql odbc-postgresql zip unzip dpkg-dev
 )
 packages+=("$@")

@@ -4,7 +4,9 @@
 # Access driver is 32-bit) against Qt for Windows (made once per machine by
 # build-qt-windows.sh) and packs what an operator needs into
 # dist/quorvast-windows-<arch>.zip: the program, the Qt and runtime DLLs, the
-# platform and style plugins, a sample Quorvast.dsn and INSTALL.txt.
+# platform and style plugins, a sample Quorvast.dsn and INSTALL.txt; then the
+# administrator's Windows Installer package of the same folder,
+# dist/quorvast-windows-<arch>.msi (build-msi.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-x64}
@@ -54,3 +56,5 @@ zip="dist/quorvast-windows-$arch.zip"
 rm -f "$zip"
 (cd "$stage" && zip -qr "$OLDPWD/$zip" .)
 echo "$zip"
+scripts/build-msi.sh "$zip" "dist/quorvast-windows-$arch.msi" >/dev/null
+echo "dist/quorvast-windows-$arch.msi"

@@ -72,6 +72,8 @@ class CommandLineTest : public QObject {
         QTest::newRow("--check with --set-database")
             << QStringList{"--check", "--set-database", "C:\\db.accdb"}
             << "--check and --set-database are given one at a time";
+        QTest::newRow("--keep-existing alone")
+            << QStringList{"--keep-existing"} << "--keep-existing goes with --set-database";
         QTest::newRow("--set-database without its path")
             << QStringList{"--set-database"} << "Missing value after '--set-database'";
     }
@@ -210,6 +212,26 @@ class CommandLineTest : public QObject {
         const QByteArray out = program.readAllStandardOutput();
         QVERIFY2(out.startsWith(QByteArray::fromStdString("DSN " + dsn.string() + "; database ")),
                  out.constData());
+    }
+
+    // With --keep-existing (as the installer writes the sample), a missing
+    // file DSN is written as the package's sample is, and one that is there
+    // is kept, whatever path is given.
+    void keepExistingWritesOnlyWhereNoFileDsnIsThere() {
+        TempDir here;
+        QFile sample(QStringLiteral(QUORVAST_SOURCE_DIR "/packaging/windows/Quorvast.dsn"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray expected = sample.readAll();
+        QFile dsn(QString::fromStdString((here / "Quorvast.dsn").string()));
+        const QStringList paths{"C:\\Daten\\Anlagen.accdb", "D:\\other.accdb"};
+        for (const QString& path : paths) {
+            const Ended e = run(
+                {"--set-database", path, "--keep-existing", "--dsn", dsn.fileName()}, here.path());
+            QCOMPARE(e.status, 0);
+            QVERIFY(dsn.open(QIODevice::ReadOnly));
+            QCOMPARE(dsn.readAll().replace("\r\n", "\n"), expected);
+            dsn.close();
+        }
     }
 
     // A path that would become a setting of its own, or a file that is no

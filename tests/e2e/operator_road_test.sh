@@ -1,38 +1,49 @@
 #!/usr/bin/env bash
 # The real program in a real X window, driven as an operator would.
-#   operator_road_test.sh BUILD_DIR full|down|no-dsn|unattended|small-screen [WINDOWS_ZIP WINEPREFIX]
+#   operator_road_test.sh BUILD_DIR full|down|no-dsn|unattended|small-screen [WINDOWS_PROGRAM WINEPREFIX]
 # A copy of the program runs in a temporary folder beside a Quorvast.dsn that
 # reaches a small database made for the test; every file the road writes into
 # the output folder (/tmp/) is compared byte for byte with what the database
 # itself says, computed here with the sqlite3 shell. With a Windows package,
 # its program runs under Wine from an empty folder holding only the package,
 # reaches the database through Wine's odbc32 and the host's driver, and
-# writes into the prefix's c:\temp\.
+# writes into the prefix's c:\temp\. WINDOWS_PROGRAM may also be the folder
+# that the Windows Installer package installed into the prefix: the program
+# runs there, by the Quorvast.dsn the installation wrote, and ROAD_DATABASE
+# names the database that file names (made anew by the road).
 set -uo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/road.sh"
 mode=$2
-windows_zip=${3:-}
+windows_program=${3:-}
 
 work=$(mktemp -d /tmp/quorvast-e2e.XXXXXX)
 shots="$work/screenshots"
 mkdir -p "$shots"
 trap 'road_stop' EXIT
 
-if [ -n "$windows_zip" ]; then
+installed=
+if [ -n "$windows_program" ]; then
     export ROAD_WINE=$4
-    case $windows_zip in
+    case $windows_program in
     *-x86.zip) export ROAD_WINE_LOADER=/usr/lib/wine/wine WINEARCH=win32 ;;
-    *) export ROAD_WINE_LOADER=/usr/lib/wine/wine64 ;;
+    *.zip) export ROAD_WINE_LOADER=/usr/lib/wine/wine64 ;;
+    *) export ROAD_WINE_LOADER=${ROAD_WINE_LOADER:-/usr/lib/wine/wine64} ;; # the installer's
     esac
     out='c:\temp\'                          # as the program names it
     out_dir="$ROAD_WINE/drive_c/temp/"       # where the files are
-    mkdir -p "$out_dir" "$work/program"
-    unzip -q "$windows_zip" -d "$work/program"
-    rm "$work/program/Quorvast.dsn"          # the sample for the Access driver
-    program="$work/program/quorvast.exe"
-    dsn_folder="$work/program"
+    mkdir -p "$out_dir"
+    if [ -d "$windows_program" ]; then
+        installed=yes
+        dsn_folder=$windows_program
+    else
+        mkdir -p "$work/program"
+        unzip -q "$windows_program" -d "$work/program"
+        rm "$work/program/Quorvast.dsn"      # the sample for the Access driver
+        dsn_folder="$work/program"
+    fi
+    program="$dsn_folder/quorvast.exe"
 else
     out=/tmp/
     out_dir=$out
@@ -40,11 +51,14 @@ else
     program="$work/quorvast"
     dsn_folder=$work
 fi
-db="$work/road.db"
+db=${ROAD_DATABASE:-$work/road.db}
+rm -f "$db"
 "$build/tools/make_demo_db" create "$db" 3000 4500 >/dev/null || road_fail "no database"
-[ "$mode" = "no-dsn" ] || "$build/tools/make_demo_db" dsn "$dsn_folder/Quorvast.dsn" "$db"
+if [ -z "$installed" ] && [ "$mode" != "no-dsn" ]; then
+    "$build/tools/make_demo_db" dsn "$dsn_folder/Quorvast.dsn" "$db"
+fi
 # A 32-bit program's driver manager loads the 32-bit build of the driver.
-if [ "${WINEARCH:-}" = win32 ] && [ -f "$dsn_folder/Quorvast.dsn" ]; then
+if [ "${WINEARCH:-}" = win32 ] && [ -z "$installed" ] && [ -f "$dsn_folder/Quorvast.dsn" ]; then
     sed -i 's|/x86_64-linux-gnu/|/i386-linux-gnu/|' "$dsn_folder/Quorvast.dsn"
 fi
 for f in startstopanl.txt diff_anlagen1.txt diff_anlagen.txt targetdata_anl1.txt ettifn_withoutbelnr1.txt; do
@@ -169,11 +183,13 @@ unattended)
         road_fail "summary: $summary"
     grep -q "^Data successfully analized!" "$work/messages" || road_fail "messages: $(cat "$work/messages")"
 
-    # Without its DSN the check cannot be done, and the files stay as they were.
+    # Without its DSN the check cannot be done, and the files stay as they
+    # were. (An installation's own file DSN is put back afterwards.)
     cp "${out_dir}diff_anlagen1.txt" "$work/grid.before"
-    rm "$dsn_folder/Quorvast.dsn"
+    mv "$dsn_folder/Quorvast.dsn" "$work/dsn.aside"
     run_check >"$work/summary" 2>"$work/messages"
     status=$?
+    [ -z "$installed" ] || mv "$work/dsn.aside" "$dsn_folder/Quorvast.dsn"
     [ "$status" = 2 ] || road_fail "without DSN: exit status $status"
     grep -q "^Database Access was not successful!" "$work/messages" ||
         road_fail "without DSN: $(cat "$work/messages")"
