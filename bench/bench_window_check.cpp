@@ -74,7 +74,9 @@ int child(const std::string& mode, const std::filesystem::path& database) {
         std::fprintf(stderr, "the window said something unexpected\n");
         return 1;
     }
-    const std::size_t keys = p.form1.EverList().size() + p.form1.EttifnList().size();
+    const std::size_t keys = testing_support::askRun(p.form1, [](const workflow::Run& r) {
+        return r.everList().size() + r.ettifnList().size();
+    });
     std::printf("%.3f listed %d, %.0f bytes per key at the peak\n", seconds, p.form1.DiffCount(),
                 peakBytesPerKey(keys));
     return 0;

@@ -41,22 +41,20 @@ void setTextColour(QLabel* label, Qt::GlobalColor colour) {
 
 TForm1::TForm1(const Form1Setup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      crossing_(static_cast<workflow::Presenter&>(*this),
-                [this](std::function<void()> call) {
-                    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
-                }),
-      run({setup.dsnDirectory + kDsnFileName, setup.outputFolder}, crossing_) {
+      // A call queued to this window is dropped with it.
+      host_({setup.dsnDirectory + kDsnFileName, setup.outputFolder},
+            static_cast<workflow::Presenter&>(*this), [this](std::function<void()> call) {
+                QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+            }) {
     setWindowTitle(QStringLiteral("MS Access -Check  ETTIFN.ANLAGE"));
     ui::useDesignFont(this);
     setFixedSize(289, 406);
     createControls();
 }
 
-TForm1::~TForm1() {
-    // A step still running (the program ended from outside) is answered No
-    // and abandoned from here on; the worker ends it before the rest goes.
-    crossing_.close();
-}
+// A step still running (the program ended from outside) is answered No and
+// abandoned as the host goes, first of all.
+TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
     ButtonQuit = ui::makeButton(this, "Quit", QRect(205, 376, 75, 25));
@@ -145,15 +143,14 @@ void TForm1::createControls() {
     // Clicked while "Target" runs: the run ends at its next step.
     connect(ButtonCancel, &QPushButton::clicked, this, [this] {
         abandonRequested_ = true;
-        crossing_.abandon();
+        host_.abandon();
     });
 }
 
 void TForm1::setViewers(ShowViewer form2, ShowViewer form3, workflow::ColumnFit fit) {
     form2_ = std::move(form2);
     form3_ = std::move(form3);
-    // Before any step: the worker reads it only in a step posted later.
-    run.fitColumnsWith(std::move(fit));
+    host_.fitColumnsWith(std::move(fit));
 }
 
 void TForm1::runHandler(void (TForm1::*handler)()) {
@@ -166,35 +163,25 @@ void TForm1::runHandler(void (TForm1::*handler)()) {
     announceEndWhenAsked();
 }
 
-void TForm1::onWorker(Step step) {
-    stepRunning_ = true;
-    worker_.post([this, step = std::move(step)] {
-        std::function<void()> then;
-        std::string failure;
-        try {
-            then = step();
-        } catch (const std::exception& e) {
-            // What no guarded block catches ends the step here, with its text.
-            failure = e.what();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, then = std::move(then), failure] { stepDone(then, failure); },
-            Qt::QueuedConnection);
+void TForm1::onWorker(workflow::RunHost::Step step) {
+    // Whatever the step left to do, a quit asked for meanwhile takes effect
+    // once it is done.
+    auto thenAnnounce = [this, step = std::move(step)](workflow::Run& run) {
+        return [this, then = step(run)] {
+            if (then) {
+                then();  // it may post the next step
+            }
+            announceEndWhenAsked();
+        };
+    };
+    host_.post(std::move(thenAnnounce), [this](const std::string& failure) {
+        message(failure);
+        announceEndWhenAsked();
     });
 }
 
-void TForm1::stepDone(const std::function<void()>& then, const std::string& failure) {
-    stepRunning_ = false;
-    if (!failure.empty()) {
-        message(failure);
-    } else if (then) {
-        then();  // it may post the next step
-    }
-    announceEndWhenAsked();
-}
-
 void TForm1::announceEndWhenAsked() {
-    if (quitRequested_ && !endAnnounced_ && !stepRunning_) {
+    if (quitRequested_ && !endAnnounced_ && !host_.stepRunning()) {
         endAnnounced_ = true;
         emit programEndRequested();
     }
@@ -218,7 +205,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     // While a box is open (the quit question among them) or a step runs, it
     // is ignored.
-    if (ButtonQuit->isEnabled() && !stepRunning_ && !QApplication::activeModalWidget()) {
+    if (ButtonQuit->isEnabled() && !host_.stepRunning() && !QApplication::activeModalWidget()) {
         runHandler(&TForm1::ButtonQuitClick);
     }
 }
@@ -259,7 +246,7 @@ void TForm1::FormShow() {
     for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonDown1, ButtonSol1, ButtonRAW}) {
         b->setEnabled(false);
     }
-    onWorker([this] {
+    onWorker([this](workflow::Run& run) {
         const bool reached = run.startUp();
         return [this, reached] { startedUp(reached); };
     });
@@ -272,9 +259,9 @@ void TForm1::startedUp(bool reached) {
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
     // Said with the buttons enabled, as a step of its own.
-    onWorker([this] {
+    onWorker([this](workflow::Run& run) {
         run.A5000leer();
-        return std::function<void()>();
+        return workflow::RunHost::Then();
     });
 }
 
@@ -285,7 +272,7 @@ void TForm1::ButtonQuitClick() {
         return;
     }
     QuitProgram();
-    onWorker([this] {
+    onWorker([this](workflow::Run& run) {
         run.CloseDatabase();
         return [this] {
             for (QPushButton* b : {ButtonQuit, ButtonDown1, ButtonCheck, ButtonSol1, ButtonRAW}) {

@@ -3,16 +3,16 @@
 // handlers run on the GUI thread, follow the conventions of ui:: (locked
 // buttons, modal boxes) and only present: what start-up, a check, "Down",
 // "Target" and "ETTIFN" do step by step is the run's (workflow::Run, in the
-// core), which the unattended check runs too. The run lives on the window's
-// worker thread, which owns the database from the start-up probe to the
-// program's end; a handler posts its step there and returns to the event
-// loop, and what the step tells crosses back (workflow::CrossingPresenter)
-// to the window, the run's presenter.
+// core), which the unattended check runs too. The run lives on the thread
+// that owns the database from the start-up probe to the program's end
+// (workflow::RunHost); a handler posts its step there and returns to the
+// event loop, and what the step tells crosses back to the window, the run's
+// presenter.
 //
-// Controls, components and handlers carry the operators' names (ButtonCheck,
-// SQLQuery1, Datenlauf); everything else follows the project's style. The
-// controls, the database, the state getters and the handlers are public so
-// that the tests can drive and read the window.
+// Controls and handlers carry the operators' names (ButtonCheck, Datenlauf);
+// everything else follows the project's style. The controls, the run's host
+// and the handlers are public so that the tests can drive the window and
+// ask the run.
 
 #include <QWidget>
 #include <functional>
@@ -24,10 +24,8 @@
 #include "check/result_grid.h"
 #include "find_bar.h"
 #include "text/chunked_text_list.h"
-#include "workflow/crossing_presenter.h"
 #include "workflow/presenter.h"
-#include "workflow/run.h"
-#include "workflow/worker.h"
+#include "workflow/run_host.h"
 
 class QFrame;
 class QLabel;
@@ -83,29 +81,13 @@ class TForm1 : public QWidget, private workflow::Presenter {
     ui::FindBar* FindBar1;
     QLabel* LabelRecord;
 
-  private:
-    // What the run tells crosses to this window's thread; declared before
-    // the run, which tells it.
-    workflow::CrossingPresenter crossing_;
-
-  public:
-    // The run the window presents; it is the worker's while a step runs.
-    workflow::Run run;
-    // ODBCConnection1, SQLTransaction1-3, SQLQuery1-3.
-    workflow::Database& db = run.db;
+    // The run and its database, on their own thread: the tests ask it.
+    workflow::RunHost& runHost() { return host_; }
 
     // A step runs on the worker (false again once the window is as the step
     // leaves it).
-    bool stepRunning() const { return stepRunning_; }
+    bool stepRunning() const { return host_.stepRunning(); }
 
-    // State of a run, read by the tests between steps.
-    const text::ChunkedTextList& EverList() const { return run.everList(); }
-    const text::ChunkedTextList& EttifnList() const { return run.ettifnList(); }
-    bool DbAccessOk() const { return run.dbAccessOk(); }
-    const std::string& StartStamp() const { return run.startStamp(); }
-    const std::string& StopStamp() const { return run.stopStamp(); }
-    std::size_t EverCount() const { return run.everCount(); }
-    std::size_t EttifnCount() const { return run.ettifnCount(); }
     // The result grid as the window shows it: the blocks the run handed over.
     const check::ResultGrid& Grid() const { return shownGrid_; }
     int DiffCount() const { return shownGrid_.diffCount(); }
@@ -135,7 +117,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void startedUp(bool reached);
     // The check run itself ("Datenlauf": data run).
     void Datenlauf();
-    void enableButtonsAfterCheck();
+    // `detailViews`: both views had more than one row.
+    void enableButtonsAfterCheck(bool detailViews);
     // "Target" and "ETTIFN": the buttons around the run's step.
     void runDetailView(void (workflow::Run::*step)());
 
@@ -145,12 +128,10 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // Runs a handler; what it does not catch is shown in a message box, and
     // a quit request takes effect once it has returned and its step ended.
     void runHandler(void (TForm1::*handler)());
-    // Posts `step` to the worker; what it returns is done on this thread
-    // when it has ended. What the step throws is shown in a message box
-    // instead.
-    using Step = std::function<std::function<void()>()>;
-    void onWorker(Step step);
-    void stepDone(const std::function<void()>& then, const std::string& failure);
+    // Posts `step` to the run's thread; what it returns is done on this
+    // thread when it has ended. What the step throws is shown in a message
+    // box instead.
+    void onWorker(workflow::RunHost::Step step);
     void announceEndWhenAsked();
 
     // What the run tells (workflow::Presenter).
@@ -180,12 +161,11 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // The run's steps and a large copy of the grid share the wait label.
     ui::Activities* activities_ = nullptr;
 
-    bool stepRunning_ = false;
     bool abandonRequested_ = false;
     bool quitRequested_ = false;
     bool endAnnounced_ = false;
     bool formShown_ = false;
 
-    // Last: it ends (finishing its step) before the rest goes.
-    workflow::Worker worker_;
+    // Last: it ends the step that runs before the rest of the window goes.
+    workflow::RunHost host_;
 };

@@ -29,12 +29,14 @@ void TForm1::ButtonCheckClick() {
 }
 
 void TForm1::Datenlauf() {
-    onWorker([this] {
+    onWorker([this](workflow::Run& run) {
         const workflow::Run::CheckEnd end = run.check();
-        return [this, end] {
+        // "Target" and "ETTIFN" have something to show only then.
+        const bool detailViews = run.everCount() > 1 && run.ettifnCount() > 1;
+        return [this, end, detailViews] {
             switch (end) {
                 case workflow::Run::CheckEnd::Completed:
-                    enableButtonsAfterCheck();
+                    enableButtonsAfterCheck(detailViews);
                     break;
                 case workflow::Run::CheckEnd::EmptyTable:
                     QuitProgram();  // there is nothing to check
@@ -48,11 +50,11 @@ void TForm1::Datenlauf() {
     });
 }
 
-void TForm1::enableButtonsAfterCheck() {
+void TForm1::enableButtonsAfterCheck(bool detailViews) {
     ui::setEnabledAtOnce(ButtonQuit, true);
     ui::setEnabledAtOnce(ButtonCheck, true);
     ui::setEnabledAtOnce(ButtonDown1, true);
-    if (run.everCount() > 1 && run.ettifnCount() > 1) {
+    if (detailViews) {
         ButtonSol1->setEnabled(true);
         ButtonRAW->setEnabled(true);
     }
@@ -66,7 +68,7 @@ void TForm1::ButtonDown1Click() {
     LabelStop->clear();
     ui::repaintAtOnce(LabelStart);
     ui::repaintAtOnce(LabelStop);
-    onWorker([this] {
+    onWorker([this](workflow::Run& run) {
         const bool written = run.download();
         return [this, written] {
             if (written) {

@@ -20,8 +20,8 @@ void TForm1::runDetailView(void (workflow::Run::*step)()) {
     LockButtons();
     // Esc or Cancel of an earlier "Target" is not this one's.
     abandonRequested_ = false;
-    crossing_.resetAbandoned();
-    onWorker([this, step] {
+    host_.resetAbandoned();
+    onWorker([this, step](workflow::Run& run) {
         (run.*step)();
         return [this] {
             for (QPushButton* b : {ButtonQuit, ButtonCheck, ButtonSol1, ButtonRAW}) {

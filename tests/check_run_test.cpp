@@ -53,7 +53,7 @@ class CheckRunTest : public QObject {
         QCOMPARE(s.script.texts().back(), kAnalyzed);
         QVERIFY(s.script.unexpected().empty());
 
-        const TForm1& f = s.p.form1;
+        TForm1& f = s.p.form1;
         QCOMPARE(f.DiffCount(), 4);
         QCOMPARE(f.Grid().rowCount(), 5004);
         QCOMPARE(f.Grid().cell(1, 0), std::string("1"));
@@ -64,7 +64,7 @@ class CheckRunTest : public QObject {
         QVERIFY(isDateTimeText(f.LabelStart->text().toStdString()));
         QVERIFY(isDateTimeText(f.LabelStop->text().toStdString()));
         QCOMPARE(enabledButtons(f), QString("Quit Check Down Target ETTIFN"));
-        QVERIFY(!f.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(f));
 
         // What the operator sees in the grid.
         const QAbstractItemModel* shown = f.StringGrid1->model();
@@ -84,8 +84,10 @@ class CheckRunTest : public QObject {
             commaLines(4999);
         QCOMPARE(readBytes(s.file(check::kRunGridFile)), grid);
         const std::string startStop = readBytes(s.file(check::kStartStopFile));
-        QCOMPARE(startStop, "Start: " + f.StartStamp() + "; Stop: " + f.StopStamp() + "\r\n");
-        QVERIFY(isDateTimeText(f.StartStamp()) && isDateTimeText(f.StopStamp()));
+        const auto [started, stopped] = askRun(
+            f, [](const workflow::Run& r) { return std::pair(r.startStamp(), r.stopStamp()); });
+        QCOMPARE(startStop, "Start: " + started + "; Stop: " + stopped + "\r\n");
+        QVERIFY(isDateTimeText(started) && isDateTimeText(stopped));
 
         // The unattended check on the same database writes the same grid
         // file, says what the boxes said and sums up on one line.
@@ -138,7 +140,7 @@ class CheckRunTest : public QObject {
         QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), std::string("One data table is empty!"));
         QCOMPARE(s.p.ended.count(), 1);
-        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(s.p.form1));
         QVERIFY(!std::filesystem::exists(s.file(check::kRunGridFile)));
         QVERIFY(!std::filesystem::exists(s.file(check::kStartStopFile)));
     }
@@ -320,7 +322,7 @@ class CheckRunTest : public QObject {
                            "startstopanl.txt could not be written!\nIt is written only after "
                            "diff_anlagen1.txt, which could not be written.");
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check Down Target ETTIFN"));
-        QVERIFY(!p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(p.form1));
 
         // "Down" into the missing folder fails and the program goes on.
         script.ok();
@@ -342,7 +344,7 @@ class CheckRunTest : public QObject {
                      s.script.texts().back().c_str());
             QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check"));
             QVERIFY(!s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
-            QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
+            QVERIFY(databaseClosed(s.p.form1));
             QCOMPARE(s.p.ended.count(), 0);
         };
         s.script.ok();
@@ -380,7 +382,7 @@ class CheckRunTest : public QObject {
         QCOMPARE(readBytes(s.file(check::kDownloadGridFile)),
                  "5001\r\n2\r\nNR,ANLAGE\r\n1,9\r\n" + commaLines(4999));
         QCOMPARE(s.p.ended.count(), 1);
-        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(s.p.form1));
     }
 
     // Before any check there is no list to download, also after the quit

@@ -145,7 +145,7 @@ class DetailViewsTest : public QObject {
 
         // Committed, and visible from a fresh connection, in insertion order.
         QCOMPARE(tableRows(c.db, kTargetTable), kTargetRows);
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
 
         // A second run replaces the table.
@@ -184,7 +184,7 @@ class DetailViewsTest : public QObject {
         QCOMPARE(tableRows(c.db, "SELECT name FROM sqlite_master WHERE name = 'DIFF_ANLAGEN'"),
                  std::vector<std::string>{});
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
     }
 
     void nothingListedRunsNoStatementAndShowsNoViewer() {
@@ -216,7 +216,7 @@ class DetailViewsTest : public QObject {
         QVERIFY2(said.cause.find("EVERALL") != std::string::npos, said.cause.c_str());
         QVERIFY(!c.p.form2.isVisible());
         QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"|5|", "|6|"}));
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }
 
@@ -292,7 +292,7 @@ class DetailViewsTest : public QObject {
         QVERIFY(!c.p.form2.isVisible());
         QVERIFY(!f.LabelStep->isVisible() && !f.ButtonCancel->isVisible());
         QCOMPARE(tableRows(c.db, kTargetTable), (std::vector<std::string>{"1|7|"}));
-        QVERIFY(!f.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(f));
         QCOMPARE(enabledButtons(f), QString("Quit Check Target ETTIFN"));
 
         // The next "Target" is not abandoned by the Esc before it.
@@ -327,7 +327,7 @@ class DetailViewsTest : public QObject {
         const Said said(c.script.texts().back());
         QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be saved!"));
         QVERIFY2(said.cause.find("locked") != std::string::npos, said.cause.c_str());
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
 
         reader.connection.close();
@@ -407,7 +407,7 @@ class DetailViewsTest : public QObject {
             // Saved all the same: the installations were stored whole.
             QCOMPARE(tableRows(c.db, kTargetTable).size(), 15u);
         }
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
     }
 
     void aScratchTableThatCannotBePreparedOpensNoViewer() {
@@ -452,7 +452,7 @@ class DetailViewsTest : public QObject {
         QVERIFY(file.find("2;;q;;;\r\n") != std::string::npos);
         QCOMPARE(std::count(file.begin(), file.end(), '\n'), 4L);
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
     }
 
     // The raw query fails: the operator is told why instead of being shown
@@ -492,7 +492,7 @@ class DetailViewsTest : public QObject {
         QCOMPARE(said.message, std::string("The ETTIFN Raw Data could not be shown!"));
         QVERIFY2(said.cause.find(cause.toStdString()) != std::string::npos, said.cause.c_str());
         QVERIFY(!c.p.form3.isVisible());
-        QVERIFY(!c.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(c.p.form1));
         QVERIFY(!c.p.form1.LabelWait->isVisible());
         QCOMPARE(enabledButtons(c.p.form1), QString("Quit Check Target ETTIFN"));
     }

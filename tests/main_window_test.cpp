@@ -38,13 +38,10 @@ class MainWindowTest : public QObject {
         QVERIFY(settled(p.form1));
         QCOMPARE(script.texts(), (std::vector<std::string>{successText(out.path()), kInitialized}));
         QVERIFY(script.unexpected().empty());
-        QVERIFY(p.form1.DbAccessOk());
+        QVERIFY(askRun(p.form1, [](const workflow::Run& r) { return r.dbAccessOk(); }));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
         // Nothing stays open while the program waits for the operator.
-        QVERIFY(!p.form1.db.SQLQuery1.isOpen() && !p.form1.db.SQLQuery2.isOpen());
-        QVERIFY(!p.form1.db.SQLQuery3.isOpen());
-        QVERIFY(!p.form1.db.ODBCConnection1.connected());
-        QVERIFY(!p.form1.db.SQLTransaction1.active() && !p.form1.db.SQLTransaction2.active());
+        QVERIFY(nothingOpen(p.form1));
         QVERIFY(!p.form1.LabelWait->isVisible());
         QVERIFY(p.form1.LabelStart->text().isEmpty() && p.form1.LabelVS1->text().isEmpty());
         QCOMPARE(p.form1.Grid().cell(0, 0), std::string("NR"));
@@ -84,8 +81,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(said.message, std::string("Database Access was not successful!"));
         QVERIFY(!said.cause.empty());
         QCOMPARE(script.texts()[1], std::string(kInitialized));
-        QVERIFY(!p.form1.DbAccessOk());
-        QVERIFY(!p.form1.db.ODBCConnection1.connected());
+        QVERIFY(!askRun(p.form1, [](const workflow::Run& r) { return r.dbAccessOk(); }));
+        QVERIFY(databaseClosed(p.form1));
         QCOMPARE(p.ended.count(), 1);
         QVERIFY(!std::filesystem::exists(db.database()) == removeDatabase);
     }
@@ -114,8 +111,9 @@ class MainWindowTest : public QObject {
         p.form1.show();
         QVERIFY(settled(p.form1));
         QCOMPARE(script.texts().front(), successText(out.path()));
-        QVERIFY(!p.form1.db.SQLQuery2.isOpen());
-        QCOMPARE(p.form1.db.SQLQuery2.recordCount(), std::size_t{0});
+        QVERIFY(askRun(p.form1, [](const workflow::Run& r) {
+            return !r.db.SQLQuery2.isOpen() && r.db.SQLQuery2.recordCount() == 0;
+        }));
         QCOMPARE(enabledButtons(p.form1), QString("Quit Check"));
     }
 
@@ -147,8 +145,7 @@ class MainWindowTest : public QObject {
         p.form1.ButtonQuit->click();
         QVERIFY(settled(p.form1));
         QCOMPARE(p.ended.count(), 1);
-        QVERIFY(!p.form1.db.SQLQuery1.isOpen() && !p.form1.db.SQLQuery2.isOpen());
-        QVERIFY(!p.form1.db.ODBCConnection1.connected());
+        QVERIFY(nothingOpen(p.form1));
         QVERIFY(script.unexpected().empty());
     }
 

@@ -96,7 +96,7 @@ class PostgresTest : public QObject {
 
         StartedOnPostgres s(postgresKeys());
         QCOMPARE(s.script.texts().size(), std::size_t{2});
-        QVERIFY(s.p.form1.DbAccessOk());
+        QVERIFY(askRun(s.p.form1, [](const workflow::Run& r) { return r.dbAccessOk(); }));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
         QVERIFY(settled(s.p.form1));
@@ -141,7 +141,7 @@ class PostgresTest : public QObject {
         QCOMPARE(said.message, std::string("Database Access was not successful!"));
         QVERIFY(!said.cause.empty());
         QCOMPARE(p.ended.count(), 1);
-        QVERIFY(!p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(p.form1));
     }
 
     void ettifnShowsAndExportsTypedValuesExactly() {
@@ -179,7 +179,7 @@ class PostgresTest : public QObject {
         QCOMPARE(said.message, std::string("The target table DIFF_ANLAGEN could not be prepared!"));
         QVERIFY2(said.cause.find("counter") != std::string::npos, said.cause.c_str());
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(s.p.form1));
         // Nothing changed in the database.
         OpenedQuery tables(s.db.dsnPath(),
                            "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");
@@ -233,7 +233,7 @@ class PostgresTest : public QObject {
         QVERIFY2(said.cause.find("4000000001") != std::string::npos, said.cause.c_str());
         QCOMPARE(rows, 2);
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
-        QVERIFY(!s.p.form1.db.ODBCConnection1.connected());
+        QVERIFY(databaseClosed(s.p.form1));
     }
 
     // The server ends the check's sessions in the middle of a check of a
@@ -274,8 +274,11 @@ class PostgresTest : public QObject {
         s.p.form1.ButtonCheck->click();
         QVERIFY(settled(s.p.form1));
         QCOMPARE(s.script.texts().back(), kAnalyzed);
-        QCOMPARE(s.p.form1.EverCount(), std::size_t{1000000});
-        QCOMPARE(s.p.form1.EttifnCount(), std::size_t{500000});
+        const auto [ever, ettifn] = askRun(s.p.form1, [](const workflow::Run& r) {
+            return std::pair(r.everCount(), r.ettifnCount());
+        });
+        QCOMPARE(ever, std::size_t{1000000});
+        QCOMPARE(ettifn, std::size_t{500000});
         QCOMPARE(s.p.form1.DiffCount(), 500000);
     }
 

@@ -41,6 +41,7 @@
 #include "workflow/presenter.h"
 #include "workflow/row_export.h"
 #include "workflow/run.h"
+#include "workflow/run_host.h"
 #include "workflow/scratch_table.h"
 #include "workflow/unattended_check.h"
 #include "workflow/worker.h"
@@ -845,6 +846,112 @@ TEST(CrossingPresenter, AClosedFrontEndAnswersNo) {
 // The worker runs its jobs one after the other on one thread of its own; a
 // job that throws ends only itself, and a worker that ends first runs what
 // was posted before (here: jobs still queued behind one that waits).
+// A front end's queue on the test's thread, carried out as an event loop
+// would; what is left in it when the test ends is dropped unrun.
+class FrontQueue {
+  public:
+    workflow::CrossingPresenter::Post post() {
+        return [this](std::function<void()> job) {
+            {
+                const std::lock_guard lock(mutex_);
+                jobs_.push_back(std::move(job));
+            }
+            posted_.notify_one();
+        };
+    }
+    // Carries out what crosses until `done` holds.
+    void carryOutUntil(const std::function<bool()>& done) {
+        std::unique_lock lock(mutex_);
+        while (!done()) {
+            posted_.wait(lock, [this] { return !jobs_.empty(); });
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+// The run's host: steps run in order on its own thread, each step's end (or
+// the text of what it threw) on the front end's thread after what the step
+// told; the run is asked between steps there.
+TEST(RunHost, StepsRunOnItsThreadAndEndOnTheFrontEnds) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
+    testing_support::TempDir out;
+    Recorder said;
+    FrontQueue front;
+    const std::thread::id frontThread = std::this_thread::get_id();
+    std::vector<std::string> ended;
+    workflow::RunHost host({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said, front.post());
+    const auto failed = [&](const std::string& failure) {
+        EXPECT_EQ(std::this_thread::get_id(), frontThread);
+        ended.push_back("failed: " + failure);
+    };
+    host.post(
+        [&](workflow::Run& run) {
+            EXPECT_NE(std::this_thread::get_id(), frontThread);
+            const bool reached = run.startUp();
+            return [&, reached] {
+                EXPECT_EQ(std::this_thread::get_id(), frontThread);
+                ended.push_back("started " + std::to_string(reached) + " after " +
+                                std::to_string(said.said.size()) + " said");
+            };
+        },
+        failed);
+    host.post(
+        [](workflow::Run& run) -> workflow::RunHost::Then {
+            run.check();
+            throw std::runtime_error("thrown after the check");
+        },
+        failed);
+    EXPECT_TRUE(host.stepRunning());
+    front.carryOutUntil([&] { return !host.stepRunning(); });
+    EXPECT_EQ(ended, (std::vector<std::string>{"started 1 after 1 said",
+                                               "failed: thrown after the check"}));
+    EXPECT_EQ(said.said.back(), workflow::messages::kAnalyzed);
+    EXPECT_EQ(host.ask([](const workflow::Run& r) { return r.everCount(); }), 2u);
+    EXPECT_EQ(host.ask([](const workflow::Run& r) { return r.grid().diffCount(); }), 1);
+}
+
+// A host that goes while its step waits for the front end (a question no
+// one answers) answers it No and lets the step end before the run goes.
+TEST(RunHost, GoingAnswersWhatWaitsNoAndEndsTheStep) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}) +
+                       "CREATE TABLE EVERALL (ANLAGE1 TEXT);");
+    testing_support::TempDir out;
+    Recorder said;
+    FrontQueue front;
+    std::atomic<bool> asked = false;
+    std::atomic<bool> stepEnded = false;
+    {
+        workflow::RunHost host({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said,
+                               [&, post = front.post()](std::function<void()> job) {
+                                   asked = true;
+                                   post(std::move(job));
+                               });
+        host.post(
+            [&](workflow::Run& run) {
+                run.showTargetData();  // its question waits for the front end
+                stepEnded = true;
+                return workflow::RunHost::Then();
+            },
+            [](const std::string&) {});
+        while (!asked) {
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_TRUE(stepEnded);
+    EXPECT_FALSE(said.shown);
+    // Answered No: "Target" made no scratch table.
+    EXPECT_THROW(db.execute("SELECT ANLAGE1 FROM DIFF_ANLAGEN"), std::exception);
+}
+
 TEST(Worker, RunsEveryJobPostedBeforeItEndsInOrder) {
     std::vector<int> ran;  // written by the worker's thread only, read after it ended
     std::set<std::thread::id> threads;

@@ -48,6 +48,27 @@ inline QString enabledButtons(const TForm1& f) {
     return s.trimmed();
 }
 
+// The run's state, asked on the thread that owns it, between two steps.
+template <class Question>
+auto askRun(TForm1& f, Question question) {
+    return f.runHost().ask(std::move(question));
+}
+
+// The state the window waits in: the connection closed.
+inline bool databaseClosed(TForm1& f) {
+    return askRun(f, [](const workflow::Run& r) { return !r.db.ODBCConnection1.connected(); });
+}
+
+// Nothing of the database is open: no query, no transaction, no connection.
+inline bool nothingOpen(TForm1& f) {
+    return askRun(f, [](const workflow::Run& r) {
+        const workflow::Database& db = r.db;
+        return !db.SQLQuery1.isOpen() && !db.SQLQuery2.isOpen() && !db.SQLQuery3.isOpen() &&
+               !db.SQLTransaction1.active() && !db.SQLTransaction2.active() &&
+               !db.SQLTransaction3.active() && !db.ODBCConnection1.connected();
+    });
+}
+
 // A handler posts its step to the window's worker and returns: waits, with
 // the events running (boxes are answered meanwhile), until the step has
 // ended. False when it has not within a minute.

@@ -1,0 +1,42 @@
+#include "workflow/run_host.h"
+
+namespace workflow {
+
+RunHost::RunHost(RunSetup setup, Presenter& front, CrossingPresenter::Post toFront)
+    : toFront_(std::move(toFront)), crossing_(front, toFront_), run_(std::move(setup), crossing_) {}
+
+RunHost::~RunHost() {
+    // A step still running is answered No and abandoned from here on; the
+    // worker ends it before the run goes.
+    crossing_.close();
+}
+
+void RunHost::fitColumnsWith(ColumnFit fit) {
+    // The worker reads it only in a step posted later.
+    run_.fitColumnsWith(std::move(fit));
+}
+
+void RunHost::post(Step step, Failed failed) {
+    ++stepsUnended_;
+    worker_.post([this, step = std::move(step), failed = std::move(failed)] {
+        Then then;
+        std::string failure;
+        try {
+            then = step(run_);
+        } catch (const std::exception& e) {
+            // What no guarded block catches ends the step here, with its text.
+            failure = e.what();
+        }
+        // Posted in order after what the step told; dropped with the front end.
+        toFront_([this, then = std::move(then), failure = std::move(failure), failed] {
+            --stepsUnended_;
+            if (!failure.empty()) {
+                failed(failure);
+            } else if (then) {
+                then();  // it may post the next step
+            }
+        });
+    });
+}
+
+}  // namespace workflow
