@@ -12,9 +12,12 @@ constexpr const char* kSelectRaw =
 
 }  // namespace
 
-std::optional<Failure> openRawRows(Database& db) {
-    // Binding connects as needed and replaces whatever SQLQuery3 held.
-    return failureOf([&] { db.BindQuery(db.SQLQuery3, db.SQLTransaction3, kSelectRaw); });
+std::optional<Failure> openRawRows(Database& db, std::optional<odbc::TransactionScope>& reading) {
+    // The scope connects as needed; binding replaces whatever SQLQuery3 held.
+    return failureOf([&] {
+        reading.emplace(db.SQLTransaction3);
+        db.BindQuery(db.SQLQuery3, db.SQLTransaction3, kSelectRaw);
+    });
 }
 
 }  // namespace workflow

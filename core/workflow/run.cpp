@@ -237,16 +237,20 @@ void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) 
 void Run::rawSteps(Presenter& p) {
     p.waiting(true);
     p.busy(m::kStepSelectingRaw, 0);
-    const auto failure = openRawRows(db);
+    std::optional<Failure> failure;
     std::optional<odbc::RowSet> rows;
-    if (!failure) {
-        rows = readRows(db.SQLQuery3, [&p](std::size_t read) {
-            p.busy(m::kStepReading, read);
-            return true;
-        });
-        // The rows are held by the program now: the read transaction ends
-        // before the viewer opens, so that no lock outlasts the reading.
-        guarded([this] { db.SQLTransaction3.end(); });
+    {
+        // The rows are held by the program once read: the read's transaction
+        // ends with this scope, before the viewer opens, so that no lock
+        // outlasts the reading.
+        std::optional<odbc::TransactionScope> reading;
+        failure = openRawRows(db, reading);
+        if (!failure) {
+            rows = readRows(db.SQLQuery3, [&p](std::size_t read) {
+                p.busy(m::kStepReading, read);
+                return true;
+            });
+        }
     }
     p.waiting(false);
     if (failure) {
