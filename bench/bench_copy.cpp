@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     query.setDatabase(&connection);
     query.setSql("SELECT * FROM Ettifn");
     query.open();
-    query.fetchAll();
+    query.readToEnd();
     const odbc::RowSet ettifn = query.takeRows();
     p.form3.handOver(&ettifn, p.form3.columnFit()(ettifn, {}));  // over every row
     p.form3.show();

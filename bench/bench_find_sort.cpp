@@ -50,7 +50,7 @@ void measure(std::size_t rows) {
     const double before = bench::residentBytes();
     double start = bench::now();
     OpenedQuery query(db.dsnPath(), "SELECT * FROM V");
-    query.query.fetchAll();
+    query.query.readToEnd();
     const odbc::RowSet read = query.query.takeRows();
     viewer.handOver(&read, viewer.columnFit()(read, {}));  // measured over every row
     viewer.show();

@@ -45,11 +45,12 @@ double viewerSeconds(const FixtureDatabase& db, std::size_t chars) {
     query.setSql("SELECT * FROM EVERVAL");
     const double start = bench::now();
     query.open();
-    query.fetchAll();
+    query.readToEnd();
+    const odbc::RowSet rows = query.takeRows();
     const double seconds = bench::secondsSince(start);
-    if (query.value(1, 0).size() != chars) {
+    if (rows.value(1, 0).size() != chars) {
         throw std::runtime_error("the long value was not read whole: " +
-                                 std::to_string(query.value(1, 0).size()));
+                                 std::to_string(rows.value(1, 0).size()));
     }
     return seconds;
 }

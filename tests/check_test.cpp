@@ -246,7 +246,7 @@ ChangingViews twentyThousand(const std::string& everType, const std::string& eve
 
 void useWriteAheadLog(const FixtureDatabase& db) {
     testing_support::OpenedQuery wal(db.dsnPath(), "PRAGMA journal_mode=WAL");
-    ASSERT_EQ(wal.query.fieldText(0), "wal");
+    ASSERT_EQ(testing_support::firstValue(wal.query), "wal");
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ const std::string kSources =
 // Rows of a table in its own row order, read through a fresh connection.
 std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string& select) {
     OpenedQuery opened(db.dsnPath(), select);
-    odbc::Query& q = opened.query;
+    const odbc::RowSet read = testing_support::allRows(opened.query);
     std::vector<std::string> rows;
-    for (q.first(); !q.eof(); q.next()) {
+    for (std::size_t r = 0; r < read.rowCount(); ++r) {
         std::string row;
-        for (std::size_t i = 0; i < q.fieldCount(); ++i) {
-            row += std::string(q.fieldText(i)) + "|";
+        for (std::size_t i = 0; i < read.fieldCount(); ++i) {
+            row += std::string(read.value(r, i)) + "|";
         }
         rows.push_back(row);
     }
@@ -315,7 +315,7 @@ class DetailViewsTest : public QObject {
 
         c.db.setLockWait(100);
         OpenedQuery reader(c.db.dsnPath(), "SELECT * FROM EVERALL", true);
-        reader.query.fetchAll();
+        reader.query.readToEnd();
 
         // Told before the viewer opens, which shows the rows all the same.
         c.script.yes().ok().then(

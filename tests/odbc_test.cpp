@@ -7,6 +7,7 @@
 #endif
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,11 +43,7 @@ struct Slot {
 };
 
 std::vector<std::string> readAll(odbc::Query& q, std::size_t column = 0) {
-    std::vector<std::string> values;
-    for (q.first(); !q.eof(); q.next()) {
-        values.emplace_back(q.fieldText(column));
-    }
-    return values;
+    return testing_support::columnOf(q, column);
 }
 
 TEST(ConnectionString, BracesWhereOdbcGivesCharactersAMeaning) {
@@ -320,19 +317,20 @@ TEST(Query, BufferedReadingAndRecordCount) {
     EXPECT_TRUE(s.transaction.active());
     EXPECT_EQ(s.query.recordCount(), odbc::Query::kPacketRows) << "a first packet";
     EXPECT_EQ(s.query.fieldNames(), std::vector<std::string>{"ANLAGE1"});
-    EXPECT_EQ(s.query.fieldText("anlage1"), "a") << "names ignore letter case";
-    EXPECT_THROW(s.query.fieldText("BELNR"), odbc::Error);
+    EXPECT_EQ(s.query.fieldIndex("anlage1"), 0) << "names ignore letter case";
+    EXPECT_EQ(s.query.fieldIndex("BELNR"), -1);
 
-    const auto values = readAll(s.query);
-    ASSERT_EQ(values.size(), 12u);
-    EXPECT_EQ(values[1], "") << "NULL reads as empty text";
-    EXPECT_EQ(values[2], " b ") << "the layer does not trim";
-    EXPECT_EQ(values[3], "Grüße 😀");
+    EXPECT_TRUE(s.query.readToEnd());
     EXPECT_EQ(s.query.recordCount(), 12u);
-    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "l") << "eof stays on the last row";
-
-    s.query.close();
+    const odbc::RowSet rows = s.query.takeRows();
+    EXPECT_FALSE(s.query.isOpen()) << "the rows leave the query closed";
     EXPECT_EQ(s.query.recordCount(), 0u);
+    ASSERT_EQ(rows.rowCount(), 12u);
+    EXPECT_EQ(rows.value(0, 0), "a") << "the first packet's rows come first";
+    EXPECT_EQ(rows.value(1, 0), "") << "NULL reads as empty text";
+    EXPECT_EQ(rows.value(2, 0), " b ") << "the layer does not trim";
+    EXPECT_EQ(rows.value(3, 0), "Grüße 😀");
+    EXPECT_EQ(rows.value(11, 0), "l");
 }
 
 // Many rows of several columns of varying length: the kept rows are stored
@@ -348,14 +346,14 @@ TEST(Query, EveryKeptValueOfALargeResultStaysInItsPlace) {
         std::to_string(kRows) +
         ") SELECT i, 'row ' || i, substr('abcdefghijklmnopqrstuvwxyz', 1, i % 27) FROM n");
     s.query.open();
-    s.query.fetchAll();
-    ASSERT_EQ(s.query.recordCount(), static_cast<std::size_t>(kRows));
+    const odbc::RowSet rows = testing_support::allRows(s.query);
+    ASSERT_EQ(rows.rowCount(), static_cast<std::size_t>(kRows));
     const std::string letters = "abcdefghijklmnopqrstuvwxyz";
     for (int i = 1; i <= kRows; ++i) {
         const auto row = static_cast<std::size_t>(i - 1);
-        ASSERT_EQ(s.query.value(row, 0), std::to_string(i));
-        ASSERT_EQ(s.query.value(row, 1), "row " + std::to_string(i));
-        ASSERT_EQ(s.query.value(row, 2), letters.substr(0, static_cast<std::size_t>(i % 27)));
+        ASSERT_EQ(rows.value(row, 0), std::to_string(i));
+        ASSERT_EQ(rows.value(row, 1), "row " + std::to_string(i));
+        ASSERT_EQ(rows.value(row, 2), letters.substr(0, static_cast<std::size_t>(i % 27)));
     }
 }
 
@@ -381,16 +379,15 @@ TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
         }));
         EXPECT_EQ(told, (std::vector<std::size_t>{4096, 8192, 10'000}));
         ASSERT_EQ(s.query.recordCount(), 10'000u);
-        EXPECT_EQ(s.query.value(9'999, 1), "v10000");
+        EXPECT_EQ(s.query.takeRows().value(9'999, 1), "v10000");
     }
     {
         Slot s(c);
         s.query.setSql(numbers(10'000, "i"));
         s.query.open();
         EXPECT_FALSE(s.query.readToEnd([](std::size_t rows) { return rows < 4096; }));
-        EXPECT_FALSE(s.query.allFetched());
         ASSERT_EQ(s.query.recordCount(), 4096u);
-        EXPECT_EQ(s.query.value(4095, 0), "4096");
+        EXPECT_EQ(s.query.takeRows().value(4095, 0), "4096");
     }
     {
         // Inside a transaction the driver reads row by row, so the row fails
@@ -402,8 +399,9 @@ TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
         s.query.open();
         EXPECT_THROW(s.query.readToEnd(), odbc::Error);
         ASSERT_EQ(s.query.recordCount(), 4'999u);
-        EXPECT_EQ(s.query.value(4'998, 1), "4999");
-        EXPECT_EQ(s.query.takeRows().rowCount(), 4'999u);
+        const odbc::RowSet rows = s.query.takeRows();
+        EXPECT_EQ(rows.rowCount(), 4'999u);
+        EXPECT_EQ(rows.value(4'998, 1), "4999");
     }
 }
 
@@ -437,6 +435,7 @@ TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
             const std::string at =
                 std::to_string(count) + (emptyTail ? " rows, empty tail" : " rows");
             ASSERT_EQ(s.query.recordCount(), count) << at;
+            const odbc::RowSet rows = s.query.takeRows();
             ASSERT_FALSE(told.empty());
             EXPECT_EQ(told.back(), count) << at;
             EXPECT_EQ(told.size(), count / kBlock + 1) << at;
@@ -444,13 +443,51 @@ TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
                 for (const std::size_t row : {first, std::min(first + kBlock, count) - 1}) {
                     const bool empty = emptyTail && row >= whole;
                     const std::string number = empty ? "" : std::to_string(row + 1);
-                    EXPECT_EQ(s.query.value(row, 0), empty ? number : std::string(1, 'v') + number)
+                    EXPECT_EQ(rows.value(row, 0), empty ? number : std::string(1, 'v') + number)
                         << at << ", row " << row;
-                    EXPECT_EQ(s.query.value(row, 1), number) << at << ", row " << row;
+                    EXPECT_EQ(rows.value(row, 1), number) << at << ", row " << row;
                 }
             }
         }
     }
+}
+
+// A misuse of the layer by the program (a query or transaction without a
+// connection, a statement not prepared, a column the result lacks) is told
+// apart from a failure of the database: no odbc::Error, no SQLSTATE.
+TEST(Query, AMisuseIsToldApartFromADatabaseFailure) {
+    const auto misuseOnly = [](const std::function<void()>& step) {
+        try {
+            step();
+            return std::string("nothing thrown");
+        } catch (const odbc::Error& e) {
+            return std::string("a database failure: ") + e.what();
+        } catch (const odbc::Misuse&) {
+            return std::string("misuse");
+        }
+    };
+    odbc::Query unconnected;
+    unconnected.setSql("SELECT 1");
+    EXPECT_EQ(misuseOnly([&] { unconnected.open(); }), "misuse");
+    odbc::Transaction transaction;
+    EXPECT_EQ(misuseOnly([&] { transaction.start(); }), "misuse");
+    odbc::PreparedStatement statement;
+    EXPECT_EQ(misuseOnly([&] { statement.execute("1"); }), "misuse");
+
+    FixtureDatabase db(keyTable("T", {"a"}));
+    odbc::Connection c;
+    c.setFileDsn(db.dsnPath());
+    Slot s(c);
+    s.query.setSql("SELECT * FROM T");
+    s.query.open();
+    EXPECT_EQ(misuseOnly([&] {
+                  s.query.readColumnToEnd(
+                      1, [](std::string_view) {}, [] {});
+              }),
+              "misuse");
+    // The database's own refusal stays an odbc::Error with its SQLSTATE.
+    s.query.setSql("SELECT * FROM Missing");
+    EXPECT_EQ(misuseOnly([&] { s.query.open(); }).rfind("a database failure: ", 0), 0u);
 }
 
 TEST(Query, EmptyResultAndLongValues) {
@@ -461,13 +498,13 @@ TEST(Query, EmptyResultAndLongValues) {
     Slot s(c);
     s.query.setSql("SELECT * FROM E");
     s.query.open();
-    EXPECT_TRUE(s.query.eof());
     EXPECT_EQ(s.query.recordCount(), 0u);
-    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "");
+    EXPECT_EQ(s.query.fieldNames(), std::vector<std::string>{"A"});
+    EXPECT_EQ(testing_support::allRows(s.query).rowCount(), 0u);
 
     s.query.setSql("SELECT * FROM L");
     s.query.open();
-    EXPECT_EQ(s.query.fieldText(std::size_t{0}), longValue + "ü");
+    EXPECT_EQ(testing_support::firstValue(s.query), longValue + "ü");
 }
 
 TEST(Query, BlockReadingHandsEveryValueFromTheFirstRow) {
@@ -486,8 +523,6 @@ TEST(Query, BlockReadingHandsEveryValueFromTheFirstRow) {
     Slot s(c);
     s.query.setSql("SELECT * FROM T");
     s.query.open();
-    s.query.next();
-    s.query.first();
     std::vector<std::string> seen;
     s.query.readColumnToEnd(
         0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); });
@@ -495,7 +530,6 @@ TEST(Query, BlockReadingHandsEveryValueFromTheFirstRow) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         ASSERT_EQ(seen[i], values[i] == "NULL" ? "" : values[i]) << "row " << i;
     }
-    EXPECT_TRUE(s.query.eof());
 }
 
 // Every value is read whole, whatever its column declares: in the first
@@ -605,11 +639,12 @@ TEST(Query, TypedValuesInTheStartupFormats) {
         Slot s(c);
         s.query.setSql("SELECT V FROM T" + std::to_string(i));
         s.query.open();
-        EXPECT_EQ(s.query.fieldText(0), cases[i].shown) << cases[i].type << " " << cases[i].literal;
         std::vector<std::string> seen;
         s.query.readColumnToEnd(
             0, [&](std::string_view v) { seen.emplace_back(v); }, [&] { seen.clear(); });
         ASSERT_EQ(seen.size(), 12u);
+        // The first packet is read value by value, the rest in blocks.
+        EXPECT_EQ(seen[0], cases[i].shown) << cases[i].type << " " << cases[i].literal;
         EXPECT_EQ(seen[11], cases[i].shown)
             << "block reader: " << cases[i].type << " " << cases[i].literal;
     }
@@ -646,7 +681,7 @@ TEST(Transaction, RollbackEndActionDropsTheWork) {
     c.close();
     s.query.setSql("SELECT COUNT(*) FROM T");
     s.query.open();  // reconnects through the same DSN
-    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "0");
+    EXPECT_EQ(testing_support::firstValue(s.query), "0");
 }
 
 // A transaction as a scope keeps its work only when committed: left without
@@ -697,8 +732,8 @@ TEST(Transaction, AQueryInsideOneReadsRowByRow) {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
         "SELECT CASE WHEN i = 5000 THEN abs(-9223372036854775807 - 1) ELSE i END FROM n");
     ASSERT_NO_THROW(s.query.open());
-    EXPECT_EQ(s.query.fieldText(std::size_t{0}), "1");
-    EXPECT_THROW(s.query.fetchAll(), odbc::Error);
+    EXPECT_EQ(s.query.recordCount(), odbc::Query::kPacketRows);
+    EXPECT_THROW(s.query.readToEnd(), odbc::Error);
     EXPECT_TRUE(s.transaction.active());
 }
 
@@ -718,7 +753,7 @@ TEST(Transaction, ACommitThatFailsIsRolledBackAndThrown) {
     insert.execute("1");
     {
         testing_support::OpenedQuery reader(db.dsnPath(), "SELECT * FROM T", true);
-        reader.query.fetchAll();
+        reader.query.readToEnd();
         EXPECT_THROW(s.transaction.end(), odbc::Error);
         EXPECT_FALSE(s.transaction.active());
     }

@@ -183,7 +183,7 @@ class PostgresTest : public QObject {
         // Nothing changed in the database.
         OpenedQuery tables(s.db.dsnPath(),
                            "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'diff_anlagen'");
-        QCOMPARE(tables.query.fieldText(0), std::string_view("0"));
+        QCOMPARE(testing_support::firstValue(tables.query), std::string("0"));
     }
 
     // PostgreSQL's INT, like Access's, refuses a 10-digit number and a text

@@ -42,8 +42,7 @@ struct Shown {
           const std::filesystem::path& output)
         : db(sql), viewer(std::move(settings), folderText(output)) {
         OpenedQuery query(db.dsnPath(), select);
-        query.query.fetchAll();
-        rows = query.query.takeRows();
+        rows = testing_support::allRows(query.query);
         viewer.handOver(&rows, viewer.columnFit()(rows, {}));
     }
     void show() {

@@ -707,8 +707,7 @@ TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
     testing_support::TempDir out;
     testing_support::OpenedQuery rows(db.dsnPath(), "SELECT * FROM M");
     std::vector<std::size_t> told;
-    rows.query.fetchAll();
-    workflow::exportRows(rows.query.takeRows(), {0}, out / "m.txt",
+    workflow::exportRows(testing_support::allRows(rows.query), {0}, out / "m.txt",
                          [&told](std::size_t written) { told.push_back(written); });
     EXPECT_EQ(told, (std::vector<std::size_t>{0, 4096, 8192}));
     const std::string file = bytesOf(out / "m.txt");
@@ -732,7 +731,7 @@ TEST(Database, CloseDatabaseThenImplicitReconnect) {
     EXPECT_EQ(db.ODBCConnection1.fileDsn(), fixture.dsnPath());
     db.CloseDatabase();
     db.BindQuery(db.SQLQuery3, db.SQLTransaction3, "SELECT * FROM W");
-    EXPECT_EQ(db.SQLQuery3.fieldText("A"), std::string_view("7"));
+    EXPECT_EQ(testing_support::firstValue(db.SQLQuery3), "7");
     db.CloseDatabase();
 }
 
@@ -1043,7 +1042,7 @@ TEST(Run, AnAbandonedTargetShowsNothingAndKeepsTheOldTable) {
         EXPECT_FALSE(run.db.ODBCConnection1.connected()) << abandonedAt;
         testing_support::OpenedQuery table(db.dsnPath(),
                                            "SELECT group_concat(ANLAGE1) FROM DIFF_ANLAGEN");
-        EXPECT_EQ(table.query.fieldText(0), "7") << abandonedAt;
+        EXPECT_EQ(testing_support::firstValue(table.query), "7") << abandonedAt;
     }
 }
 
@@ -1097,5 +1096,5 @@ TEST(ScratchTable, RefusedInstallationsAreCountedAndTheRestStored) {
     db.CloseDatabase();
     testing_support::OpenedQuery stored(fixture.dsnPath(),
                                         "SELECT group_concat(ANLAGE1) FROM DIFF_ANLAGEN");
-    EXPECT_EQ(stored.query.fieldText(0), "100,200");
+    EXPECT_EQ(testing_support::firstValue(stored.query), "100,200");
 }

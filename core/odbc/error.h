@@ -6,8 +6,9 @@
 
 namespace odbc {
 
-// Every failure of the database layer: the SQLSTATE, the driver's native
-// code and its message (empty state and code for the layer's own errors).
+// A failure of the database or of reaching it: the SQLSTATE, the driver's
+// native code and its message (empty state and code where the driver
+// manager gave none, or where the layer refuses what it cannot hand on).
 class Error : public std::runtime_error {
   public:
     Error(std::string sqlState, long nativeCode, const std::string& message)
@@ -19,6 +20,14 @@ class Error : public std::runtime_error {
   private:
     std::string sqlState_;
     long nativeCode_;
+};
+
+// A misuse of this layer by the program itself (a query without a
+// connection, a column its result does not have): a fault of the program,
+// never the database's, so it is no odbc::Error and carries no SQLSTATE.
+class Misuse : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
 };
 
 // A statement that ran but has no result to show (DROP, CREATE, INSERT).

@@ -61,7 +61,7 @@ void Query::open() {
         return;
     }
     if (!database_) {
-        throw Error("", 0, "query without a database");
+        throw Misuse("query without a database");
     }
     database_->open();
     if (transaction_) {
@@ -86,10 +86,7 @@ void Query::open() {
         throw NoResultSet();
     }
     allFetched_ = false;
-    eof_ = false;
-    current_ = 0;
-    fetchMore();
-    eof_ = rowCount() == 0;
+    fetchPacket();
 }
 
 void Query::execute() {
@@ -110,8 +107,6 @@ void Query::close() {
     fieldNames_.clear();
     kinds_.clear();
     cells_.release();
-    current_ = 0;
-    eof_ = true;
     allFetched_ = true;
 }
 
@@ -165,11 +160,11 @@ bool Query::fetchRow() {
     return true;
 }
 
-bool Query::fetchMore(std::size_t rows) {
+bool Query::fetchPacket() {
     if (!isOpen() || allFetched_) {
         return false;
     }
-    for (std::size_t i = 0; i < rows; ++i) {
+    for (std::size_t i = 0; i < kPacketRows; ++i) {
         if (!fetchRow()) {
             return false;
         }
@@ -227,34 +222,6 @@ bool Query::readToEnd(const Tell& tell) {
     return goOn && (!tell || tell(rows));
 }
 
-void Query::first() {
-    current_ = 0;
-    eof_ = rowCount() == 0;
-}
-
-void Query::next() {
-    if (eof_) {
-        return;
-    }
-    if (current_ + 1 >= rowCount()) {
-        fetchMore();
-    }
-    if (current_ + 1 < rowCount()) {
-        ++current_;
-    } else {
-        eof_ = true;
-    }
-}
-
-void Query::setCurrentRow(std::size_t row) {
-    while (row >= rowCount() && fetchMore()) {
-    }
-    if (row < rowCount()) {
-        current_ = row;
-        eof_ = false;
-    }
-}
-
 int Query::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fieldNames_.size(); ++i) {
         if (equalsIgnoringCase(fieldNames_[i], name)) {
@@ -262,21 +229,6 @@ int Query::fieldIndex(std::string_view name) const {
         }
     }
     return -1;
-}
-
-std::string_view Query::fieldText(std::size_t column) const {
-    if (rowCount() == 0 || column >= fieldNames_.size()) {
-        return {};
-    }
-    return value(current_, column);
-}
-
-std::string_view Query::fieldText(std::string_view name) const {
-    const int index = fieldIndex(name);
-    if (index < 0) {
-        throw fieldNotFound(name);
-    }
-    return fieldText(static_cast<std::size_t>(index));
 }
 
 std::size_t Query::declaredChars(std::size_t column) const {
@@ -296,13 +248,12 @@ void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Re
         return;
     }
     if (column >= fieldNames_.size()) {
-        throw Error("", 0, "no such column");
+        throw Misuse("no such column");
     }
+    const std::size_t columns = fieldNames_.size();
     for (std::size_t r = 0; r < rowCount(); ++r) {
-        sink(value(r, column));
+        sink(cells_[r * columns + column]);
     }
-    eof_ = true;
-    current_ = rowCount() == 0 ? 0 : rowCount() - 1;
     if (allFetched_) {
         return;
     }

@@ -1,9 +1,11 @@
 #pragma once
 // A buffered query: opening it executes the statement and fetches a first
-// packet of rows; moving forward fetches further packets, and every fetched
-// row is kept until the query is closed. The record count is the number of
-// rows fetched so far. Values are texts (UTF-8) as the operators read them,
-// in the process-wide formats; a NULL reads as empty text.
+// packet of rows (what tells whether a source has rows and its columns);
+// reading it to the end fetches the rest, and its rows then leave it as a
+// row set of their own. The record count is the number of rows fetched so
+// far. Values are texts (UTF-8) as the operators read them, in the
+// process-wide formats; a NULL reads as empty text. A column of a large
+// result is read apart, through a block cursor, without keeping its rows.
 
 #include <cstddef>
 #include <functional>
@@ -40,7 +42,7 @@ class Query {
     void setSql(std::string sql);
 
     // Connects and starts the transaction if needed, executes the statement and
-    // moves to the first row. A statement without a result (DROP, CREATE,
+    // fetches the first packet of rows. A statement without a result (DROP, CREATE,
     // INSERT) is executed all the same; then open() throws NoResultSet and the
     // query stays closed. Opening an open query does nothing.
     void open();
@@ -48,13 +50,6 @@ class Query {
     bool isOpen() const { return stmt_ != nullptr; }
 
     std::size_t recordCount() const { return isOpen() ? rowCount() : 0; }
-    void first();
-    // Moves to the next row, fetching as needed; past the last row it stays
-    // there and eof() becomes true.
-    void next();
-    bool eof() const { return eof_; }
-    std::size_t currentRow() const { return current_; }
-    void setCurrentRow(std::size_t row);
 
     std::size_t fieldCount() const { return fieldNames_.size(); }
     // Unique names in result order: a repeated name gets "_1", "_2", ...
@@ -62,18 +57,6 @@ class Query {
     // Position of a field by its name (letter case ignored), or -1.
     int fieldIndex(std::string_view name) const;
 
-    // Values of the current row; the by-name form throws when there is no
-    // such field, and both read empty on an empty result.
-    std::string_view fieldText(std::size_t column) const;
-    std::string_view fieldText(std::string_view name) const;
-
-    // Values of any fetched row.
-    std::string_view value(std::size_t row, std::size_t column) const {
-        return cells_[row * fieldNames_.size() + column];
-    }
-
-    // Fetches up to `rows` more rows; false once the result is exhausted.
-    bool fetchMore(std::size_t rows = kPacketRows);
     // Reads every row not fetched yet, telling `tell` how many rows the query
     // holds every few thousand rows and at the end; false from `tell` ends
     // the reading there, the rest unread, and readToEnd returns false. A row
@@ -82,8 +65,6 @@ class Query {
     // thread meanwhile, so that the reading goes at the driver's pace.
     using Tell = std::function<bool(std::size_t rows)>;
     bool readToEnd(const Tell& tell = {});
-    void fetchAll() { readToEnd(); }
-    bool allFetched() const { return allFetched_; }
     // The rows fetched so far as a row set of their own, the query closed:
     // what ends the transaction afterwards (a commit that closes cursors, a
     // lock let go) cannot touch them. `unreadCause`: the driver's words for
@@ -126,6 +107,8 @@ class Query {
     void describeColumns();
     void execute();
     bool fetchRow();
+    // Fetches up to a packet of rows more; false once the result is exhausted.
+    bool fetchPacket();
     std::size_t declaredChars(std::size_t column) const;
 
     Connection* database_ = nullptr;
@@ -136,8 +119,6 @@ class Query {
     std::vector<std::string> fieldNames_;
     std::vector<text::ValueKind> kinds_;
     text::ChunkedTextList cells_;
-    std::size_t current_ = 0;
-    bool eof_ = true;
     bool allFetched_ = true;
 };
 

@@ -38,7 +38,7 @@ void PreparedStatement::prepare(Connection& connection, std::string_view sql) {
 
 void PreparedStatement::execute(std::string_view parameter) {
     if (!stmt_) {
-        throw Error("", 0, "statement not prepared");
+        throw Misuse("statement not prepared");
     }
     auto stmt = static_cast<SQLHSTMT>(stmt_);
     parameter_ = detail::wide(parameter);

@@ -29,7 +29,7 @@ void Transaction::start() {
         return;
     }
     if (!database_) {
-        throw Error("", 0, "transaction without a database");
+        throw Misuse("transaction without a database");
     }
     database_->open();
     database_->beginTransaction();
