@@ -199,6 +199,32 @@ class ViewerTest : public QObject {
         QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), count, 10'000);
         QCOMPARE(model->index(count - 1, 0).data().toString(), QString::number(count));
+
+        // Select-all, a step down from the last row told and a search each
+        // act on the whole set before the grid has grown to it.
+        s.viewer.reject();
+        s.viewer.show();
+        QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(model->rowCount(), count);
+        QVERIFY(s.viewer.DBGrid1->selectionModel()->isSelected(model->index(count - 1, 0)));
+
+        s.viewer.reject();
+        s.viewer.show();
+        QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
+        s.viewer.DBGrid1->setCurrentIndex(model->index(RowSetModel::kRowsAtOnce - 1, 0));
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_Down);
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), count - 1);
+
+        s.viewer.reject();
+        s.viewer.show();
+        QCOMPARE(model->rowCount(), RowSetModel::kRowsAtOnce);
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText(QString::number(count));
+        bar.findNext();
+        QTRY_VERIFY(!bar.searching());
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().row(), count - 1);
     }
 
     // However many blocks a set takes, the grid grows to the whole set from

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "grid_copy.h"
+#include "whole_grid.h"
 
 namespace ui {
 namespace {
@@ -110,6 +111,8 @@ void FindBar::find(bool forward) {
         open();
         return;
     }
+    // The search goes over every cell: none held back.
+    completeRows(grid_->model());
     const long long cells = cellCount();
     const int columns = grid_->model()->columnCount();
     const QModelIndex current = grid_->currentIndex();

@@ -1,7 +1,5 @@
 #include "row_set_model.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <algorithm>
 #include <memory>
 
@@ -36,37 +34,28 @@ void RowSetModel::showNextRows() {
 }
 
 // Tells the grid of the set's rows up to `rows`; the rest follow from the
-// event loop, and any input before shows them first (installing the filter
-// again only keeps it once).
+// event loop unless fetched before.
 void RowSetModel::showUpTo(int rows) {
     if (rows > shown_) {
         beginInsertRows({}, shown_, rows - 1);
         shown_ = rows;
         endInsertRows();
     }
-    if (!whole()) {
-        qApp->installEventFilter(this);
+    if (whole()) {
+        nextRows_.stop();
+    } else {
         nextRows_.start();
-        return;
     }
-    nextRows_.stop();
-    qApp->removeEventFilter(this);
 }
 
-bool RowSetModel::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            showWhole();
-            break;
-        default:
-            break;
+bool RowSetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !whole();
+}
+
+void RowSetModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid()) {
+        showWhole();
     }
-    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void RowSetModel::setOrder(text::RowOrder order) {

@@ -7,9 +7,9 @@
 // A large set reaches its grid in steps: the grid's headers set up memory
 // for every row they are told of, a stall of its own at millions of rows,
 // so the first rows are shown at once and the rest follow in blocks from
-// the event loop. The operator never acts on a part: until the grid knows
-// every row, any key, click or wheel turn in the program first tells it of
-// the rest (a find, a copy, Ctrl+End all read the grid as a whole).
+// the event loop. The operator never acts on a part: what needs every row
+// (a find, Ctrl+End, select-all, the last row made current) asks the model
+// for the rest first by Qt's fetchMore (ui::WholeGrid, ui::completeRows).
 
 #include <QAbstractTableModel>
 #include <QTimer>
@@ -50,7 +50,9 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Rows held back: fetchMore() tells the grid of all of them at once.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     std::string_view cellText(int row, int column, std::string& scratch) const override;
     // Reads the set, which its viewer keeps while a copy is made.

@@ -28,6 +28,7 @@
 #include "text/date_time_text.h"
 #include "text/text_file.h"
 #include "text_collation.h"
+#include "whole_grid.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/row_export.h"
@@ -48,7 +49,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     ButtonClose = ui::makeButton(this, "Close", QRect(873, 416, 75, 25));
     ButtonExc1 = ui::makeButton(this, "TXT-Transfer", QRect(720, 416, 75, 25));
 
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new ui::WholeGrid(this);
     DBGrid1->setGeometry(8, 8, 940, 392);
     model_ = new RowSetModel(this);
     DBGrid1->setModel(model_);
