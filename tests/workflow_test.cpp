@@ -35,6 +35,7 @@
 #include "text/date_time_text.h"
 #include "text/folder_lock.h"
 #include "text/text_file.h"
+#include "threads/hand_off.h"
 #include "workflow/check_steps.h"
 #include "workflow/crossing_presenter.h"
 #include "workflow/messages.h"
@@ -949,6 +950,40 @@ TEST(RunHost, GoingAnswersWhatWaitsNoAndEndsTheStep) {
     EXPECT_FALSE(said.shown);
     // Answered No: "Target" made no scratch table.
     EXPECT_THROW(db.execute("SELECT ANLAGE1 FROM DIFF_ANLAGEN"), std::exception);
+}
+
+// The queue the core's threads share: items in order through a bound that
+// holds the giver back, handed on until closed and drained; a giver held
+// back is released when the taker stops, its item refused, and so is every
+// later one.
+TEST(HandOff, InOrderThroughItsBoundUntilClosedOrStopped) {
+    threads::HandOff<int> queue(2);
+    std::thread giver([&queue] {
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_TRUE(queue.put(i));
+        }
+        queue.close();
+    });
+    std::vector<int> taken;
+    while (const std::optional<int> item = queue.take()) {
+        taken.push_back(*item);
+    }
+    giver.join();
+    ASSERT_EQ(taken.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(taken[static_cast<std::size_t>(i)], i);
+    }
+
+    threads::HandOff<int> full(1);
+    ASSERT_TRUE(full.put(1));
+    std::promise<bool> second;
+    std::thread heldBack([&] { second.set_value(full.put(2)); });
+    full.stop();
+    EXPECT_FALSE(second.get_future().get());
+    heldBack.join();
+    EXPECT_FALSE(full.take());
+    EXPECT_FALSE(full.tryTake());
+    EXPECT_FALSE(full.put(3));
 }
 
 TEST(Worker, RunsEveryJobPostedBeforeItEndsInOrder) {

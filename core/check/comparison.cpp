@@ -13,11 +13,8 @@ Comparison::Comparison(Hash hash)
 }
 
 Comparison::~Comparison() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    ready_.notify_one();
+    // Not finished (a failed read): the keys waiting are dropped.
+    chunks_.stop();
     if (worker_.joinable()) {
         worker_.join();
     }
@@ -69,14 +66,9 @@ void Comparison::add(Side side, std::string_view key) {
 }
 
 void Comparison::handOver(Side side, bool restart) {
-    Chunk chunk{side, std::move(pending_), restart};
+    chunks_.put(Chunk{side, std::move(pending_), restart});
     pending_ = text::TextList();
     pending_.reserve(kChunkKeys, kChunkKeys * 16);  // installation numbers are short
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(chunk));
-    }
-    ready_.notify_one();
 }
 
 CheckResult Comparison::finish() {
@@ -84,11 +76,7 @@ CheckResult Comparison::finish() {
         handOver(current_);
     }
     current_ = Side::End;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(Chunk{Side::End, {}});
-    }
-    ready_.notify_one();
+    chunks_.close();
     worker_.join();
     if (failure_) {
         std::rethrow_exception(failure_);
@@ -99,23 +87,13 @@ CheckResult Comparison::finish() {
 void Comparison::work() {
     try {
         std::optional<KeySet> known(std::in_place, result_.ettifn);
-        for (std::optional<Chunk> chunk = nextChunk(); chunk; chunk = nextChunk()) {
+        while (std::optional<Chunk> chunk = chunks_.take()) {
             take(std::move(*chunk), known);
         }
     } catch (...) {
         failure_ = std::current_exception();
+        chunks_.stop();  // the keys still handed over are dropped
     }
-}
-
-std::optional<Comparison::Chunk> Comparison::nextChunk() {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (queue_.empty() || queue_.front().side == Side::End) {
-        return std::nullopt;  // finished, or stopped without finishing
-    }
-    Chunk chunk = std::move(queue_.front());
-    queue_.pop_front();
-    return chunk;
 }
 
 void Comparison::take(Chunk chunk, std::optional<KeySet>& known) {

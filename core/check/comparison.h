@@ -8,11 +8,8 @@
 // EVER keys. A worker thread keeps the lists and hashes while the caller
 // goes on reading, so the comparison costs hardly more than the reading.
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -20,6 +17,7 @@
 
 #include "text/chunked_text_list.h"
 #include "text/text_list.h"
+#include "threads/hand_off.h"
 
 namespace check {
 
@@ -53,7 +51,7 @@ class Comparison {
     CheckResult finish();
 
   private:
-    enum class Side { Ettifn, Ever, End };
+    enum class Side { Ettifn, Ever, End };  // End: no more keys
     struct Chunk {
         Side side;
         text::TextList keys;
@@ -65,18 +63,14 @@ class Comparison {
     void handOver(Side side, bool restart = false);
     // The worker: takes chunk after chunk until the end.
     void work();
-    std::optional<Chunk> nextChunk();
     void take(Chunk chunk, std::optional<KeySet>& known);
 
     Hash hash_;
     Side current_ = Side::Ettifn;
     text::TextList pending_;
 
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Chunk> queue_;
-    bool stop_ = false;
-    std::exception_ptr failure_;
+    threads::HandOff<Chunk> chunks_;
+    std::exception_ptr failure_;  // the worker's; read once it has ended
     CheckResult result_;
     std::thread worker_;
 };

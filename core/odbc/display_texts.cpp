@@ -4,14 +4,6 @@
 
 namespace odbc::detail {
 
-namespace {
-
-// Handed on rows wait at most this many at a time: the reading waits for the
-// turning rather than keep the driver's values of the whole result.
-constexpr std::size_t kMostWaiting = 2;
-
-}  // namespace
-
 DisplayTexts::DisplayTexts(const std::vector<text::ValueKind>& kinds, text::ChunkedTextList& cells)
     : kinds_(kinds), cells_(cells), thread_([this] { turnAll(); }) {}
 
@@ -24,35 +16,22 @@ DisplayTexts::~DisplayTexts() {
 }
 
 void DisplayTexts::handOn() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < kMostWaiting || failure_; });
-    if (failure_) {
-        lock.unlock();
+    if (!waiting_.put(std::move(filling_))) {
         finish();  // throws the turning's failure
     }
-    DriverRows next;
-    if (!spare_.empty()) {
-        next = std::move(spare_.back());
-        spare_.pop_back();
-    }
-    waiting_.push_back(std::move(filling_));
-    filling_ = std::move(next);
+    filling_ = spare_.tryTake().value_or(DriverRows());
     filling_.clear();
-    changed_.notify_all();
 }
 
 void DisplayTexts::finish() {
     if (!thread_.joinable()) {
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        if (!failure_ && !filling_.ends.empty()) {
-            waiting_.push_back(std::move(filling_));
-        }
-        ended_ = true;
-        changed_.notify_all();
+    if (!filling_.ends.empty()) {
+        waiting_.put(std::move(filling_));
+        filling_.clear();
     }
+    waiting_.close();
     thread_.join();
     if (failure_) {
         std::rethrow_exception(failure_);
@@ -60,29 +39,15 @@ void DisplayTexts::finish() {
 }
 
 void DisplayTexts::turnAll() {
-    for (;;) {
-        DriverRows rows;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !waiting_.empty() || ended_; });
-            if (waiting_.empty()) {
-                return;
-            }
-            rows = std::move(waiting_.front());
-            waiting_.pop_front();
-            changed_.notify_all();
-        }
+    while (std::optional<DriverRows> rows = waiting_.take()) {
         try {
-            turn(rows);
+            turn(*rows);
         } catch (...) {
-            std::lock_guard lock(mutex_);
             failure_ = std::current_exception();
-            waiting_.clear();
-            changed_.notify_all();
+            waiting_.stop();  // the reading hears of it at its next hand-on
             return;
         }
-        std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(rows));
+        spare_.put(std::move(*rows));
     }
 }
 

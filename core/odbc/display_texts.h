@@ -4,17 +4,15 @@
 // reading thread goes on reading at the driver's pace. Only the ODBC layer
 // includes this.
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "text/chunked_text_list.h"
 #include "text/typed_text.h"
+#include "threads/hand_off.h"
 
 namespace odbc::detail {
 
@@ -55,12 +53,12 @@ class DisplayTexts {
     const std::vector<text::ValueKind>& kinds_;
     text::ChunkedTextList& cells_;
     DriverRows filling_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<DriverRows> waiting_;
-    std::vector<DriverRows> spare_;
-    bool ended_ = false;
-    std::exception_ptr failure_;
+    // Handed on, at most two at a time: the reading waits for the turning
+    // rather than keep the driver's values of the whole result.
+    threads::HandOff<DriverRows> waiting_{2};
+    // Turned already, for the reading to fill again.
+    threads::HandOff<DriverRows> spare_;
+    std::exception_ptr failure_;  // the turning's; read once it has ended
     std::thread thread_;
 };
 

@@ -9,11 +9,10 @@
 // Jobs run one after the other, in the order posted. What a job throws ends
 // only that job: the poster catches what it means to tell.
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
+
+#include "threads/hand_off.h"
 
 namespace workflow {
 
@@ -30,10 +29,7 @@ class Worker {
   private:
     void serve();
 
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> jobs_;
-    bool ending_ = false;
+    threads::HandOff<std::function<void()>> jobs_;
     std::thread thread_;  // last: it starts once the rest is there
 };
 
