@@ -9,10 +9,10 @@
 #include <streambuf>
 #include <string>
 
+#include "files/text_file.h"
 #include "odbc/file_dsn.h"
 #include "output_folder.h"
 #include "program_paths.h"
-#include "text/text_file.h"
 #include "workflow/unattended_check.h"
 
 #ifdef _WIN32
@@ -108,7 +108,7 @@ int setDatabase(const std::string& fileDsn, const std::optional<std::string>& da
     constexpr int kNamed = 0;
     constexpr int kLeftAsItWas = 2;
     std::error_code ignored;
-    if (keepExisting && std::filesystem::exists(text::pathFromUtf8(fileDsn), ignored)) {
+    if (keepExisting && std::filesystem::exists(files::pathFromUtf8(fileDsn), ignored)) {
         std::cout << "DSN " << fileDsn << " kept as it was\n";
         return kNamed;
     }
@@ -119,7 +119,7 @@ int setDatabase(const std::string& fileDsn, const std::optional<std::string>& da
         return kLeftAsItWas;
     }
     try {
-        odbc::setFileDsnDatabase(text::pathFromUtf8(fileDsn), *database);
+        odbc::setFileDsnDatabase(files::pathFromUtf8(fileDsn), *database);
     } catch (const std::exception& e) {
         std::cerr << fileDsn << " was not changed: " << e.what() << '\n';
         return kLeftAsItWas;

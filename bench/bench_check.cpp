@@ -36,10 +36,10 @@
 #include "check/check_run.h"
 #include "check/result_grid.h"
 #include "demo_database.h"
+#include "files/text_file.h"
 #include "measure.h"
 #include "text/date_time_text.h"
 #include "text/large_blocks.h"
-#include "text/text_file.h"
 #include "text/trim.h"
 #include "text/utf.h"
 #include "workflow/check_steps.h"
@@ -134,7 +134,7 @@ std::size_t checkOnce(workflow::Database& db, int& listed) {
     const auto folder = std::filesystem::temp_directory_path() / "quorvast-bench";
     std::filesystem::create_directories(folder);
     workflow::writeRunFiles(grid, text::currentDateTimeText(), text::currentDateTimeText(),
-                            text::pathToUtf8(folder) + "/");
+                            files::pathToUtf8(folder) + "/");
     listed = grid.diffCount();
     return result.ever.size() + result.ettifn.size();
 }

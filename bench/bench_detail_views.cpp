@@ -23,13 +23,13 @@
 #include <string>
 
 #include "demo_database.h"
+#include "files/text_file.h"
 #include "gui_fixture.h"
 #include "measure.h"
 #include "modal_script.h"
 #include "odbc/query.h"
 #include "row_set_model.h"
 #include "text/large_blocks.h"
-#include "text/text_file.h"
 #include "tform1.h"
 #include "tviewer.h"
 #include "workflow/scratch_table.h"

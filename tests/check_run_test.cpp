@@ -370,7 +370,7 @@ class CheckRunTest : public QObject {
 
     void downReplacesTheFileAndEndsTheProgram() {
         Started s(keyTable("EVERVAL", {"1", "9"}) + keyTable("ETTIFNVAL", {"1", "2"}));
-        text::writeLines(s.file(check::kDownloadGridFile), std::vector<std::string>(6000, "old"));
+        files::writeLines(s.file(check::kDownloadGridFile), std::vector<std::string>(6000, "old"));
         s.script.ok();
         s.p.form1.ButtonCheck->click();
         QVERIFY(settled(s.p.form1));

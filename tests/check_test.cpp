@@ -9,13 +9,13 @@
 
 #include "check/check_run.h"
 #include "check/key_reader.h"
+#include "files/text_file.h"
 #include "fixture_database.h"
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
 #include "opened_query.h"
 #include "text/date_time_text.h"
-#include "text/text_file.h"
 #include "text/trim.h"
 
 using testing_support::FixtureDatabase;

@@ -168,7 +168,7 @@ class DetailViewsTest : public QObject {
         QVERIFY(settled(c.p.form1));
         const auto file = c.out.path() / "targetdata_anl1.txt";
         QCOMPARE(c.script.texts().back(),
-                 "Data-Download successful. Have a look to " + text::pathToUtf8(file) + "  .");
+                 "Data-Download successful. Have a look to " + files::pathToUtf8(file) + "  .");
         const std::string written = readBytes(file);
         QVERIFY(written.starts_with("ANLAGE1;ANLAGE1_1;NAME;ID;ANLAGE1_2;ANLAGE1_3;NAME_1;\r\n"));
         QCOMPARE(std::count(written.begin(), written.end(), '\n'), 5L);

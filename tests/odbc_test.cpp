@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/text_file.h"
 #include "fixture_database.h"
 #include "odbc/connection.h"
 #include "odbc/connection_string.h"
@@ -22,7 +23,6 @@
 #include "odbc/transaction.h"
 #include "opened_query.h"
 #include "text/date_time_text.h"
-#include "text/text_file.h"
 
 using testing_support::FixtureDatabase;
 using testing_support::keyTable;
@@ -102,7 +102,7 @@ TEST(FileDsn, NameAndContentsAsTheDriverManagerTakesThem) {
         {{}, "", ""},
     };
     for (const auto& f : files) {
-        text::writeLines(dir / "f.dsn", f.lines);
+        files::writeLines(dir / "f.dsn", f.lines);
         const odbc::FileDsnNames read = odbc::readFileDsnNames(dir / "f.dsn");
         EXPECT_EQ(read.driver, f.driver);
         EXPECT_EQ(read.dsn, f.dsn);

@@ -16,15 +16,15 @@
 
 #include "check/result_files.h"
 #include "check/result_grid.h"
+#include "files/exclusive_file.h"
+#include "files/text_file.h"
 #include "temp_dir.h"
 #include "text/cell_match.h"
 #include "text/date_time_text.h"
-#include "text/exclusive_file.h"
 #include "text/grid_file.h"
 #include "text/large_blocks.h"
 #include "text/row_order.h"
 #include "text/semicolon_export.h"
-#include "text/text_file.h"
 #include "text/trim.h"
 #include "text/typed_text.h"
 #include "text/utf.h"
@@ -204,10 +204,10 @@ TEST(ResultGrid, EveryRowIsReadFromItsOwnBlock) {
 TEST(TextFile, ReplacesAndEndsEveryLineWithCrLf) {
     TempDir dir;
     const auto file = dir / "startstopanl.txt";
-    text::writeLines(file, {"old", "longer old content"});
+    files::writeLines(file, {"old", "longer old content"});
     check::saveStartStop("24.12.2024 17:05:09", "24.12.2024 17:31:40", file);
     EXPECT_EQ(readBytes(file), "Start: 24.12.2024 17:05:09; Stop: 24.12.2024 17:31:40\r\n");
-    EXPECT_THROW(text::writeLines(dir / "no-folder" / "x.txt", {"a"}), std::runtime_error);
+    EXPECT_THROW(files::writeLines(dir / "no-folder" / "x.txt", {"a"}), std::runtime_error);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
         << "nothing but the file is left in the folder";
 }
@@ -217,7 +217,7 @@ TEST(TextFile, ReplacesAndEndsEveryLineWithCrLf) {
 TEST(TextFile, ALongLineStandsBetweenItsNeighbours) {
     TempDir dir;
     const std::string longLine(70'000, 'x');
-    text::writeLines(dir / "long.txt", {"before", longLine, "after"});
+    files::writeLines(dir / "long.txt", {"before", longLine, "after"});
     EXPECT_EQ(readBytes(dir / "long.txt"), "before\r\n" + longLine + "\r\nafter\r\n");
 }
 
@@ -225,9 +225,9 @@ TEST(TextFile, ALongLineStandsBetweenItsNeighbours) {
 // even one that points nowhere, are refused and left as they are.
 TEST(ExclusiveFile, RefusesAnExistingFileAndALink) {
     TempDir dir;
-    text::writeLines(dir / "there.txt", {"somebody's"});
+    files::writeLines(dir / "there.txt", {"somebody's"});
     const std::string there = readBytes(dir / "there.txt");
-    text::ExclusiveFile file;
+    files::ExclusiveFile file;
     EXPECT_FALSE(file.create(dir / "there.txt"));
     EXPECT_EQ(readBytes(dir / "there.txt"), there);
 #ifndef _WIN32
@@ -246,11 +246,11 @@ TEST(TextFile, NamesPlantedInTheFolderAreNeitherFollowedNorTouched) {
     TempDir dir;
     TempDir elsewhere;
     const auto victim = elsewhere / "victim.txt";
-    text::writeLines(victim, {"the operator's own file"});
+    files::writeLines(victim, {"the operator's own file"});
     const std::string victimBytes = readBytes(victim);
     const auto file = dir / "diff_anlagen1.txt";
     std::filesystem::create_symlink(victim, dir / "diff_anlagen1.txt.partial");
-    text::writeLines(dir / "planted.txt", {"somebody else's"});
+    files::writeLines(dir / "planted.txt", {"somebody else's"});
     std::filesystem::copy_file(dir / "planted.txt", dir / "startstopanl.txt.partial");
 
     check::ResultGrid grid;
@@ -276,7 +276,7 @@ TEST(TextFile, NamesPlantedInTheFolderAreNeitherFollowedNorTouched) {
 TEST(TextFile, AFailedWriteKeepsTheOldFile) {
     TempDir dir;
     const auto file = dir / "diff_anlagen1.txt";
-    text::writeLines(file, {"the last good result"});
+    files::writeLines(file, {"the last good result"});
     const std::string old = readBytes(file);
 
     struct FileSizeLimit {
@@ -292,7 +292,7 @@ TEST(TextFile, AFailedWriteKeepsTheOldFile) {
     };
     {
         FileSizeLimit limit(100'000);
-        EXPECT_THROW(text::writeLines(file, std::vector<std::string>(20'000, "4000000001")),
+        EXPECT_THROW(files::writeLines(file, std::vector<std::string>(20'000, "4000000001")),
                      std::runtime_error);
         check::ResultGrid grid;
         for (int i = 0; i < 20'000; ++i) {
@@ -310,7 +310,7 @@ TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
     TempDir dir;
     const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     auto plant = [&dir](const std::string& name, std::filesystem::file_time_type written) {
-        text::writeLines(dir / "source.txt", {"left behind"});
+        files::writeLines(dir / "source.txt", {"left behind"});
         std::filesystem::rename(dir / "source.txt", dir / name);
         std::filesystem::last_write_time(dir / name, written);
     };
@@ -334,17 +334,17 @@ TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
     }
     // A stale link of the partial form is somebody's trap, not ours.
     TempDir elsewhere;
-    text::writeLines(elsewhere / "victim.txt", {"the operator's own file"});
+    files::writeLines(elsewhere / "victim.txt", {"the operator's own file"});
     const std::string link = "diff_anlagen1.txt.00000000000000aa.partial";
     std::filesystem::create_symlink(elsewhere / "victim.txt", dir / link);
     // A stale second name of a file elsewhere: removing it would empty
     // nothing of ours, but it is not a file the writer made.
     const std::string hardLink = "diff_anlagen1.txt.00000000000000cc.partial";
-    text::writeLines(elsewhere / "linked.txt", {"the operator's other file"});
+    files::writeLines(elsewhere / "linked.txt", {"the operator's other file"});
     std::filesystem::create_hard_link(elsewhere / "linked.txt", dir / hardLink);
     std::filesystem::last_write_time(dir / hardLink, stale);
 
-    text::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
+    files::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
 
     EXPECT_FALSE(std::filesystem::exists(dir / killed));
     for (const auto& k : kept) {
@@ -362,11 +362,11 @@ TEST(TextFile, AnotherUsersStalePartialFileStays) {
     }
     TempDir dir;
     const std::string foreign = "diff_anlagen1.txt.00000000000000bb.partial";
-    text::writeLines(dir / foreign, {"another user's"});
+    files::writeLines(dir / foreign, {"another user's"});
     std::filesystem::last_write_time(
         dir / foreign, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
-    text::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
+    files::writeLines(dir / "diff_anlagen1.txt", {"the new result"});
     EXPECT_TRUE(std::filesystem::exists(dir / foreign));
 }
 
@@ -378,9 +378,9 @@ TEST(TextFile, AnEndHeldOffComesAfterTheStepsHeldTogether) {
     EXPECT_EXIT(
         {
             {
-                const text::EndingHeldOff together;
+                const files::EndingHeldOff together;
                 std::raise(SIGTERM);
-                text::writeLines(dir / "done.txt", {"the steps held together"});
+                files::writeLines(dir / "done.txt", {"the steps held together"});
             }
             std::_Exit(0);
         },
@@ -397,7 +397,7 @@ TEST(TextFile, ARunEndedWhileWritingLeavesNoPartialFile) {
         TempDir dir;
         EXPECT_EXIT(
             {
-                text::TextFileWriter writer(dir / "diff_anlagen1.txt");
+                files::TextFileWriter writer(dir / "diff_anlagen1.txt");
                 writer.writeLine(std::string(100'000, 'x'));
                 std::raise(signal);
             },

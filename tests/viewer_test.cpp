@@ -683,7 +683,7 @@ class ViewerTest : public QObject {
         TempDir out;
         const std::string table = sql.section(' ', 2, 2).toStdString();
         Shown s(sql.toStdString(), "SELECT * FROM " + table, form3Settings(), out.path());
-        text::writeLines(s.viewer.exportFile(), std::vector<std::string>(50, "old content"));
+        files::writeLines(s.viewer.exportFile(), std::vector<std::string>(50, "old content"));
         s.show();
         if (moveFrom >= 0) {
             s.viewer.DBGrid1->horizontalHeader()->moveSection(moveFrom, 0);
@@ -694,7 +694,7 @@ class ViewerTest : public QObject {
         QVERIFY(exportEnded(s.viewer));
         QCOMPARE(script.texts(),
                  std::vector<std::string>{"Data-Download successful. Have a look to " +
-                                          text::pathToUtf8(s.viewer.exportFile()) + "  ."});
+                                          files::pathToUtf8(s.viewer.exportFile()) + "  ."});
         QCOMPARE(QByteArray::fromStdString(readBytes(s.viewer.exportFile())), expected);
         QVERIFY(s.viewer.ButtonClose->isEnabled());
         // A further export needs a new showing.

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "files/folder_lock.h"
+#include "files/text_file.h"
 #include "fixture_database.h"
 #include "held_lock.h"
 #include "io_faults.h"
@@ -33,8 +35,6 @@
 #include "odbc/query.h"
 #include "opened_query.h"
 #include "text/date_time_text.h"
-#include "text/folder_lock.h"
-#include "text/text_file.h"
 #include "threads/hand_off.h"
 #include "workflow/check_steps.h"
 #include "workflow/crossing_presenter.h"
@@ -63,7 +63,7 @@ Outcome runIn(const std::filesystem::path& output, const std::string& dsn,
     std::ostringstream summary;
     std::ostringstream messages;
     const auto status = workflow::runUnattendedCheck(
-        {dsn, text::pathToUtf8(output) + "/", {}, folderWait}, summary, messages);
+        {dsn, files::pathToUtf8(output) + "/", {}, folderWait}, summary, messages);
     return {status, summary.str(), messages.str()};
 }
 
@@ -143,7 +143,7 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
         std::filesystem::path folder = out.path();
         std::string dsn = db.dsnPath();
         std::optional<ExclusiveLock> lock;
-        std::optional<text::FolderLock> otherCheck;
+        std::optional<files::FolderLock> otherCheck;
         switch (c.setting) {
             case Dsn:
                 break;
@@ -158,14 +158,14 @@ TEST(UnattendedCheck, ExitStatusTellsWhatBecameOfTheCheck) {
                 folder /= "gone";
                 break;
             case UndefinedSource:
-                text::writeLines(db.dsn(), {"[ODBC]", "DSN=MS Access Database"});
+                files::writeLines(db.dsn(), {"[ODBC]", "DSN=MS Access Database"});
                 break;
             case Garbled:
-                text::writeLines(db.dsn(), {std::string("\x01\x7f\xff[ODBC\x00]\xfe", 10)});
+                files::writeLines(db.dsn(), {std::string("\x01\x7f\xff[ODBC\x00]\xfe", 10)});
                 break;
             case BusyFolder:
                 otherCheck.emplace(folder, std::chrono::milliseconds(0));
-                ASSERT_EQ(otherCheck->state(), text::FolderLock::State::Held);
+                ASSERT_EQ(otherCheck->state(), files::FolderLock::State::Held);
                 break;
         }
         const Outcome o = runIn(folder, dsn, std::chrono::milliseconds(200));
@@ -223,7 +223,7 @@ workflow::RunFilesOutcome writeCheck(const std::string& folder, const std::strin
 // last run's stamps among them.
 TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
     testing_support::TempDir out;
-    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const std::string folder = files::pathToUtf8(out.path()) + "/";
     const auto first = writeCheck(folder, "4000000001", "01.01.2026");
     ASSERT_TRUE(first.failed.empty() && !first.folderBusy);
     const std::string oldStamps = bytesOf(out / "startstopanl.txt");
@@ -248,7 +248,7 @@ TEST(RunFiles, StampsFollowOnlyAWrittenGrid) {
 // last run's stamps are gone rather than left beside a grid not theirs.
 TEST(RunFiles, AFullDiskLeavesNoStampsOfAnotherGrid) {
     testing_support::TempDir out;
-    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const std::string folder = files::pathToUtf8(out.path()) + "/";
     ASSERT_TRUE(writeCheck(folder, "4000000001", "01.01.2026").failed.empty());
     const std::string oldGrid = bytesOf(out / "diff_anlagen1.txt");
     const std::string oldStamps = bytesOf(out / "startstopanl.txt");
@@ -277,7 +277,7 @@ TEST(RunFiles, AFullDiskLeavesNoStampsOfAnotherGrid) {
 // place beside them.
 TEST(RunFiles, StampsThatCannotBeRemovedKeepTheOldGrid) {
     testing_support::TempDir out;
-    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const std::string folder = files::pathToUtf8(out.path()) + "/";
     ASSERT_TRUE(writeCheck(folder, "4000000001", "01.01.2026").failed.empty());
     const std::string oldGrid = bytesOf(out / "diff_anlagen1.txt");
     // A folder with something in it at the stamps' name stays where it is.
@@ -300,7 +300,7 @@ TEST(RunFiles, StampsThatCannotBeRemovedKeepTheOldGrid) {
 TEST(RunFiles, ASignalBetweenTheTwoFilesWaitsForTheStamps) {
     GTEST_FLAG_SET(death_test_style, "fast");
     testing_support::TempDir out;
-    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const std::string folder = files::pathToUtf8(out.path()) + "/";
     ASSERT_TRUE(writeCheck(folder, "4000000001", "01.01.2026").failed.empty());
     EXPECT_EXIT(
         {
@@ -320,11 +320,11 @@ TEST(RunFiles, ASignalBetweenTheTwoFilesWaitsForTheStamps) {
 // and gives up, writing nothing, when the other keeps the folder too long.
 TEST(RunFiles, ChecksWritingOneFolderTakeTurns) {
     testing_support::TempDir out;
-    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const std::string folder = files::pathToUtf8(out.path()) + "/";
     const auto grid = gridListing("4000000001");
     {
-        const text::FolderLock other(out.path(), std::chrono::milliseconds(0));
-        ASSERT_EQ(other.state(), text::FolderLock::State::Held);
+        const files::FolderLock other(out.path(), std::chrono::milliseconds(0));
+        ASSERT_EQ(other.state(), files::FolderLock::State::Held);
         const auto busy =
             workflow::writeRunFiles(grid, "01.01.2026 10:00:00", "01.01.2026 10:00:05", folder,
                                     std::chrono::milliseconds(200));
@@ -332,7 +332,7 @@ TEST(RunFiles, ChecksWritingOneFolderTakeTurns) {
         EXPECT_FALSE(std::filesystem::exists(out / "diff_anlagen1.txt"));
         EXPECT_FALSE(std::filesystem::exists(out / "startstopanl.txt"));
     }
-    std::optional<text::FolderLock> other;
+    std::optional<files::FolderLock> other;
     other.emplace(out.path(), std::chrono::milliseconds(0));
     std::thread lettingGo([&other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -496,7 +496,7 @@ TEST(Run, StampsAreTakenAtTheStartAndAfterTheAnalysis) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         }
     };
-    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said);
     ASSERT_TRUE(run.startUp());
     ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
     EXPECT_EQ(bytesOf(out / "startstopanl.txt"),
@@ -516,7 +516,7 @@ TEST(Database, TheProbesFailureKeepsItsCause) {
     EXPECT_EQ(noView->nativeCode, 1) << "the driver's own code: SQLite's SQLITE_ERROR";
     EXPECT_NE(noView->words.find("EVERVAL"), std::string::npos) << noView->words;
 
-    text::writeLines(db.dsn(), {"garbled"});
+    files::writeLines(db.dsn(), {"garbled"});
     const auto garbled = probe.DBexists(db.dsnPath());
     ASSERT_TRUE(garbled);
     EXPECT_EQ(garbled->sqlState, "IM002");
@@ -537,10 +537,10 @@ TEST(Run, ACheckWaitsForTheOutputFolderAndSaysSo) {
     FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
     for (const bool console : {false, true}) {
         testing_support::TempDir out;
-        const std::string folder = text::pathToUtf8(out.path()) + "/";
-        std::optional<text::FolderLock> other;
+        const std::string folder = files::pathToUtf8(out.path()) + "/";
+        std::optional<files::FolderLock> other;
         other.emplace(out.path(), std::chrono::milliseconds(0));
-        ASSERT_EQ(other->state(), text::FolderLock::State::Held);
+        ASSERT_EQ(other->state(), files::FolderLock::State::Held);
         std::thread lettingGo([&other] {
             std::this_thread::sleep_for(std::chrono::milliseconds(3500));
             other.reset();
@@ -581,7 +581,7 @@ TEST(Run, TheRowsReadAreToldAsTheCheckGoes) {
     testing_support::TempDir out;
     Recorder said;
     FrontThread front(said);
-    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, front.crossing);
+    workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, front.crossing);
     workflow::Run::CheckEnd end = workflow::Run::CheckEnd::Failed;
     front.run([&] {
         ASSERT_TRUE(run.startUp());
@@ -624,7 +624,7 @@ TEST(Run, DetailViewsHandTheirRowsAcrossWhole) {
     } said;
     FrontThread front(said);
     testing_support::TempDir out;
-    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, front.crossing);
+    workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, front.crossing);
     // A stand-in for the viewers' measure: the longest text of each column.
     run.fitColumnsWith([](const odbc::RowSet& rows, const std::function<void(std::size_t)>&) {
         std::vector<int> widths(rows.fieldCount(), 0);
@@ -666,7 +666,7 @@ TEST(Run, TargetShowsEveryRowOfItsSelect) {
     FixtureDatabase db(keyTable("EVERVAL", ever) + keyTable("ETTIFNVAL", {"1"}) + everall);
     testing_support::TempDir out;
     Recorder said;
-    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said);
     ASSERT_TRUE(run.startUp());
     ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
     run.showTargetData();
@@ -692,7 +692,7 @@ TEST(Run, RawDataAreReadWholeAndTold) {
     FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}) + ettifn);
     testing_support::TempDir out;
     Recorder said;
-    workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+    workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said);
     ASSERT_TRUE(run.startUp());
     ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
     run.showRawData();
@@ -888,7 +888,7 @@ TEST(RunHost, StepsRunOnItsThreadAndEndOnTheFrontEnds) {
     FrontQueue front;
     const std::thread::id frontThread = std::this_thread::get_id();
     std::vector<std::string> ended;
-    workflow::RunHost host({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said, front.post());
+    workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said, front.post());
     const auto failed = [&](const std::string& failure) {
         EXPECT_EQ(std::this_thread::get_id(), frontThread);
         ended.push_back("failed: " + failure);
@@ -930,7 +930,7 @@ TEST(RunHost, GoingAnswersWhatWaitsNoAndEndsTheStep) {
     std::atomic<bool> asked = false;
     std::atomic<bool> stepEnded = false;
     {
-        workflow::RunHost host({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said,
+        workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said,
                                [&, post = front.post()](std::function<void()> job) {
                                    asked = true;
                                    post(std::move(job));
@@ -1069,7 +1069,7 @@ TEST(Run, AnAbandonedTargetShowsNothingAndKeepsTheOldTable) {
         said.goOn = [abandonedAt](std::string_view what, std::size_t) {
             return what != abandonedAt;
         };
-        workflow::Run run({db.dsnPath(), text::pathToUtf8(out.path()) + "/"}, said);
+        workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said);
         ASSERT_TRUE(run.startUp());
         ASSERT_EQ(run.check(), workflow::Run::CheckEnd::Completed);
         run.showTargetData();
@@ -1090,7 +1090,7 @@ TEST(UnattendedCheck, TheSummaryNamesOnlyWhatWasWritten) {
     const Outcome o = runIn(out.path(), db.dsnPath());
     EXPECT_EQ(o.status, workflow::CheckStatus::NotDone);
     EXPECT_EQ(o.summary, "DSN " + db.dsnPath() + "; EVER 2, ETTIFN 1, listed 1; written:\n");
-    const std::string folder = text::pathToUtf8(out.path()) + "/";
+    const std::string folder = files::pathToUtf8(out.path()) + "/";
     EXPECT_TRUE(hasLineStarting(o.messages,
                                 workflow::messages::fileNotWritten(folder + "diff_anlagen1.txt")))
         << o.messages;

@@ -19,6 +19,7 @@
 #include "controls.h"
 #include "design_font.h"
 #include "dialogs.h"
+#include "files/text_file.h"
 #include "grid_copy.h"
 #include "odbc/row_set.h"
 #include "placement.h"
@@ -26,7 +27,6 @@
 #include "repaint.h"
 #include "row_set_model.h"
 #include "text/date_time_text.h"
-#include "text/text_file.h"
 #include "text_collation.h"
 #include "whole_grid.h"
 #include "workflow/guarded.h"
@@ -148,7 +148,7 @@ workflow::ColumnFit TViewer::columnFit() const {
 }
 
 std::filesystem::path TViewer::exportFile() const {
-    return text::pathFromUtf8(outputFolder_ + settings_.exportFileName);
+    return files::pathFromUtf8(outputFolder_ + settings_.exportFileName);
 }
 
 void TViewer::showEvent(QShowEvent* event) {
@@ -341,7 +341,7 @@ std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failu
     if (failure) {
         return m::withCause(m::kDownloadFailed, failure->words);
     }
-    const std::string written = m::downloadSucceeded(text::pathToUtf8(exportFile()));
+    const std::string written = m::downloadSucceeded(files::pathToUtf8(exportFile()));
     // A view whose rows stopped being readable part-way is no whole export.
     const odbc::RowSet* data = model_->rows();
     if (data && !data->unreadCause().empty()) {

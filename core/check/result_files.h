@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace text {
+namespace files {
 class TextFileWriter;
 }
 
@@ -23,8 +23,8 @@ void saveStartStop(std::string_view startStamp, std::string_view stopStamp,
 
 // The same contents into files being written, for a caller that puts them
 // in place itself.
-void writeGrid(text::TextFileWriter& out, const ResultGrid& grid);
-void writeStartStop(text::TextFileWriter& out, std::string_view startStamp,
+void writeGrid(files::TextFileWriter& out, const ResultGrid& grid);
+void writeStartStop(files::TextFileWriter& out, std::string_view startStamp,
                     std::string_view stopStamp);
 
 }  // namespace check

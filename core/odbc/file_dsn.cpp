@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/system_reason.h"
-#include "text/text_file.h"
+#include "files/system_reason.h"
+#include "files/text_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -45,8 +45,8 @@ std::string keyOf(std::string_view line) {
 }
 
 [[noreturn]] void cannotRead(const std::filesystem::path& fileDsn) {
-    throw std::runtime_error(text::pathToUtf8(fileDsn) + " cannot be read: " +
-                             text::systemReason(std::error_code(errno, std::generic_category())));
+    throw std::runtime_error(files::pathToUtf8(fileDsn) + " cannot be read: " +
+                             files::systemReason(std::error_code(errno, std::generic_category())));
 }
 
 std::vector<std::string> linesOf(const std::filesystem::path& fileDsn) {
@@ -179,14 +179,14 @@ void setFileDsnDatabase(const std::filesystem::path& fileDsn, std::string_view d
     if (std::filesystem::exists(fileDsn, ignored)) {
         lines = withDatabase(linesOf(fileDsn), database);
         if (lines.empty()) {
-            throw std::runtime_error(text::pathToUtf8(fileDsn) +
+            throw std::runtime_error(files::pathToUtf8(fileDsn) +
                                      " holds no [ODBC] section; it was left as it is.");
         }
     } else {
         lines = {"[ODBC]", "DRIVER=" + std::string(kAccessDriver), "DBQ=" + std::string(database),
                  "ReadOnly=0"};
     }
-    text::writeLines(fileDsn, lines);
+    files::writeLines(fileDsn, lines);
 }
 
 }  // namespace odbc

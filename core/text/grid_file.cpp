@@ -1,7 +1,6 @@
 #include "text/grid_file.h"
 
 #include "text/quoting.h"
-#include "text/text_file.h"
 
 namespace text {
 
@@ -34,15 +33,6 @@ std::string gridRowLine(int columnCount, const std::function<std::string(int)>& 
         appendGridCell(line, cell(c));
     }
     return line;
-}
-
-void writeGridLines(TextFileWriter& out, int rowCount, int columnCount,
-                    const std::function<std::string(int row, int column)>& cell) {
-    out.writeLine(std::to_string(rowCount));
-    out.writeLine(std::to_string(columnCount));
-    for (int r = 0; r < rowCount; ++r) {
-        out.writeLine(gridRowLine(columnCount, [&](int c) { return cell(r, c); }));
-    }
 }
 
 }  // namespace text

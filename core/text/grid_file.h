@@ -1,6 +1,6 @@
 #pragma once
-// The grid file: the row count, the column count, then one line per row with
-// its cells joined by "," — a cell with a blank, a control character, a
+// The grid file's lines: the row count, the column count, then one line per
+// row with its cells joined by "," — a cell with a blank, a control character, a
 // double quote or a comma is enclosed in double quotes, inner quotes doubled.
 
 #include <functional>
@@ -14,12 +14,5 @@ std::string gridRowLine(int columnCount, const std::function<std::string(int)>& 
 
 // The cell text as it stands in a row line.
 void appendGridCell(std::string& line, std::string_view cell);
-
-class TextFileWriter;
-
-// Writes rows 0 .. rowCount-1 into a file being written; it throws
-// std::runtime_error when the file cannot be written.
-void writeGridLines(TextFileWriter& out, int rowCount, int columnCount,
-                    const std::function<std::string(int row, int column)>& cell);
 
 }  // namespace text

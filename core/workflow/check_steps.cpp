@@ -6,9 +6,9 @@
 
 #include "check/key_reader.h"
 #include "check/result_files.h"
-#include "text/folder_lock.h"
-#include "text/system_reason.h"
-#include "text/text_file.h"
+#include "files/folder_lock.h"
+#include "files/system_reason.h"
+#include "files/text_file.h"
 #include "workflow/database.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Takes the stamps of the last run, if any, out of their place; throws with
 // the system's reason when they stay.
-void moveOldStampsAside(std::optional<text::MovedAside>& oldStamps,
+void moveOldStampsAside(std::optional<files::MovedAside>& oldStamps,
                         const std::filesystem::path& startStop) {
     try {
         oldStamps.emplace(startStop);
@@ -30,7 +30,7 @@ void moveOldStampsAside(std::optional<text::MovedAside>& oldStamps,
 }  // namespace
 
 std::filesystem::path outputFile(const std::string& folder, std::string_view name) {
-    return text::pathFromUtf8(folder + std::string(name));
+    return files::pathFromUtf8(folder + std::string(name));
 }
 
 SourceCounts openSourcesForCheck(Database& db) {
@@ -69,8 +69,8 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
                               std::string_view stopStamp, const std::string& folder,
                               std::chrono::milliseconds wait,
                               const std::function<void()>& whileWaiting) {
-    const text::FolderLock lock(text::pathFromUtf8(folder), wait, whileWaiting);
-    if (lock.state() == text::FolderLock::State::Busy) {
+    const files::FolderLock lock(files::pathFromUtf8(folder), wait, whileWaiting);
+    if (lock.state() == files::FolderLock::State::Busy) {
         return {.folderBusy = true, .failed = {}};
     }
     const std::filesystem::path gridFile = outputFile(folder, check::kRunGridFile);
@@ -82,7 +82,7 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
     };
     // Both files are written whole beside their places before either takes
     // its place, so a full disk changes nothing it cannot finish.
-    std::optional<text::TextFileWriter> gridOut;
+    std::optional<files::TextFileWriter> gridOut;
     if (const auto cause = failureOf([&] {
             gridOut.emplace(gridFile);
             check::writeGrid(*gridOut, grid);
@@ -90,7 +90,7 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
         })) {
         return gridNotWritten(*cause);
     }
-    std::optional<text::TextFileWriter> stampsOut;
+    std::optional<files::TextFileWriter> stampsOut;
     const auto stampsNotWritten = failureOf([&] {
         stampsOut.emplace(startStop);
         check::writeStartStop(*stampsOut, startStamp, stopStamp);
@@ -100,8 +100,8 @@ RunFilesOutcome writeRunFiles(const check::ResultGrid& grid, std::string_view st
     // run's stamps step aside before the new grid takes its place, and come
     // back when it cannot (a failed check changes neither file); an end of
     // the program from outside waits until both files are in place.
-    const text::EndingHeldOff together;
-    std::optional<text::MovedAside> oldStamps;
+    const files::EndingHeldOff together;
+    std::optional<files::MovedAside> oldStamps;
     if (const auto cause = failureOf([&] { moveOldStampsAside(oldStamps, startStop); })) {
         return gridNotWritten(*cause);
     }

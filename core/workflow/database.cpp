@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/text_file.h"
 #include "odbc/error.h"
 #include "odbc/file_dsn.h"
-#include "text/text_file.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 
@@ -32,7 +32,7 @@ namespace {
 // it alone: unixODBC creates it empty, and both it and Windows look for
 // "<name>.dsn" where the name does not end so. The file is checked first.
 std::optional<std::string> fileDsnProblem(const std::string& fileDsn) {
-    const std::filesystem::path path = text::pathFromUtf8(fileDsn);
+    const std::filesystem::path path = files::pathFromUtf8(fileDsn);
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored) || !std::ifstream(path)) {
         return messages::fileDsnMissing(fileDsn);
@@ -53,7 +53,7 @@ std::optional<std::string> advice(const std::string& sqlState, const std::string
     if (sqlState != "IM002") {
         return std::nullopt;
     }
-    const odbc::FileDsnNames names = odbc::readFileDsnNames(text::pathFromUtf8(fileDsn));
+    const odbc::FileDsnNames names = odbc::readFileDsnNames(files::pathFromUtf8(fileDsn));
     if (names.namesNothing()) {
         return messages::fileDsnNamesNoDriver(fileDsn);
     }

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "files/text_file.h"
 #include "odbc/row_set.h"
 #include "text/semicolon_export.h"
-#include "text/text_file.h"
 
 namespace workflow {
 
@@ -15,7 +15,7 @@ void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& column
     if (written) {
         written(0);
     }
-    text::TextFileWriter out(file);
+    files::TextFileWriter out(file);
     std::string line;
     for (const std::size_t column : columnOrder) {
         text::appendExportField(line, rows.fieldNames()[column]);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "files/text_file.h"
 #include "text/date_time_text.h"
-#include "text/text_file.h"
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/raw_rows.h"
@@ -125,7 +125,7 @@ void Run::VorzeitigesAus() {
     }
     for (const NotWritten& failed : runFiles_.failed) {
         presenter_.message(
-            m::withCause(m::fileNotWritten(text::pathToUtf8(failed.file)), failed.cause));
+            m::withCause(m::fileNotWritten(files::pathToUtf8(failed.file)), failed.cause));
     }
     db.CloseDatabase();
 }

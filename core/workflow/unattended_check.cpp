@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "check/result_files.h"
-#include "text/text_file.h"
+#include "files/text_file.h"
 #include "workflow/check_steps.h"
 #include "workflow/presenter.h"
 #include "workflow/run.h"
@@ -81,7 +81,7 @@ CheckStatus runUnattendedCheck(const UnattendedCheck& run, std::ostream& summary
         const std::filesystem::path file = outputFile(run.outputFolder, name);
         if (std::none_of(written.failed.begin(), written.failed.end(),
                          [&file](const NotWritten& failed) { return failed.file == file; })) {
-            summary << ' ' << text::pathToUtf8(file);
+            summary << ' ' << files::pathToUtf8(file);
         }
     }
     summary << '\n';

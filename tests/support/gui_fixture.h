@@ -11,16 +11,16 @@
 #include <memory>
 #include <string>
 
+#include "files/text_file.h"
 #include "fixture_database.h"
 #include "modal_script.h"
-#include "text/text_file.h"
 #include "tform1.h"
 #include "tviewer.h"
 
 namespace testing_support {
 
 inline std::string folderText(const std::filesystem::path& p) {
-    return text::pathToUtf8(p) + "/";
+    return files::pathToUtf8(p) + "/";
 }
 
 inline std::string readBytes(const std::filesystem::path& p) {

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "files/text_file.h"
 #include "odbc/host_path.h"
-#include "text/text_file.h"
 
 namespace testing_support {
 
 // For what goes into a DSN file: the driver behind the host's driver
 // manager opens it.
 inline std::string odbcPath(const std::filesystem::path& path) {
-    return odbc::hostPath(text::pathToUtf8(std::filesystem::absolute(path)));
+    return odbc::hostPath(files::pathToUtf8(std::filesystem::absolute(path)));
 }
 
 }  // namespace testing_support

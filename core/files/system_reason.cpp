@@ -1,4 +1,4 @@
-#include "text/system_reason.h"
+#include "files/system_reason.h"
 
 #include <cerrno>
 
@@ -8,7 +8,7 @@
 #include "text/utf.h"
 #endif
 
-namespace text {
+namespace files {
 
 std::error_code lastSystemError() {
 #ifdef _WIN32
@@ -43,4 +43,4 @@ std::string systemReason(const std::error_code& error) {
     return error.message();
 }
 
-}  // namespace text
+}  // namespace files

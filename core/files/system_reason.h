@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace text {
+namespace files {
 
 std::string systemReason(const std::error_code& error);
 
@@ -14,4 +14,4 @@ std::string systemReason(const std::error_code& error);
 // GetLastError on Windows).
 std::error_code lastSystemError();
 
-}  // namespace text
+}  // namespace files

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <filesystem>
 
-namespace text {
+namespace files {
 
 // A partial file untouched for this long belongs to no running writer: a
 // writer adds to its file every few milliseconds until it is whole.
@@ -49,4 +49,4 @@ class PartialFileGuard {
     int slot_;
 };
 
-}  // namespace text
+}  // namespace files

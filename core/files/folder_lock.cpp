@@ -1,4 +1,4 @@
-#include "text/folder_lock.h"
+#include "files/folder_lock.h"
 
 #include <thread>
 
@@ -12,7 +12,7 @@
 #include <cerrno>
 #endif
 
-namespace text {
+namespace files {
 namespace {
 
 constexpr std::chrono::milliseconds kRetry{50};
@@ -91,4 +91,4 @@ FolderLock::~FolderLock() {
 
 #endif
 
-}  // namespace text
+}  // namespace files

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace text {
+namespace files {
 
 class ExclusiveFile {
   public:
@@ -37,4 +37,4 @@ class ExclusiveFile {
 #endif
 };
 
-}  // namespace text
+}  // namespace files

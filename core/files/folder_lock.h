@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace text {
+namespace files {
 
 class FolderLock {
   public:
@@ -37,4 +37,4 @@ class FolderLock {
 #endif
 };
 
-}  // namespace text
+}  // namespace files

@@ -15,10 +15,10 @@
 #include <system_error>
 #include <vector>
 
-#include "text/exclusive_file.h"
-#include "text/partial_files.h"
+#include "files/exclusive_file.h"
+#include "files/partial_files.h"
 
-namespace text {
+namespace files {
 
 // A path from the program's UTF-8 text, right on every platform.
 std::filesystem::path pathFromUtf8(std::string_view utf8);
@@ -91,4 +91,4 @@ class MovedAside {
     std::filesystem::path aside_;  // empty: nothing was moved
 };
 
-}  // namespace text
+}  // namespace files

@@ -1,12 +1,12 @@
-#include "text/text_file.h"
+#include "files/text_file.h"
 
 #include <cstdio>
 #include <random>
 #include <stdexcept>
 
-#include "text/system_reason.h"
+#include "files/system_reason.h"
 
-namespace text {
+namespace files {
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -149,4 +149,4 @@ void writeLines(const std::filesystem::path& path, const std::vector<std::string
     writer.close();
 }
 
-}  // namespace text
+}  // namespace files

@@ -1,6 +1,6 @@
-#include "text/exclusive_file.h"
+#include "files/exclusive_file.h"
 
-#include "text/system_reason.h"
+#include "files/system_reason.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #endif
 
-namespace text {
+namespace files {
 
 #ifdef _WIN32
 
@@ -101,4 +101,4 @@ ExclusiveFile::~ExclusiveFile() {
     close();
 }
 
-}  // namespace text
+}  // namespace files

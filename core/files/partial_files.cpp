@@ -1,4 +1,4 @@
-#include "text/partial_files.h"
+#include "files/partial_files.h"
 
 #include <array>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/text_file.h"
+#include "files/text_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,7 +17,7 @@
 #include <csignal>
 #endif
 
-namespace text {
+namespace files {
 namespace {
 
 using Char = std::filesystem::path::value_type;
@@ -200,4 +200,4 @@ PartialFileGuard::~PartialFileGuard() {
     }
 }
 
-}  // namespace text
+}  // namespace files
