@@ -6,8 +6,8 @@
 
 #include <QAbstractTableModel>
 
+#include "cell_texts.h"
 #include "check/result_grid.h"
-#include "grid_copy.h"
 
 class ResultGridModel : public QAbstractTableModel, public ui::CellTexts {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "grid_copy.h"
+#include "cell_texts.h"
 #include "whole_grid.h"
 
 namespace ui {

@@ -4,10 +4,7 @@
 // and as an HTML table, the texts exactly as the grid shows them; Ctrl+A
 // selects every cell.
 
-#include <functional>
-#include <string>
-#include <string_view>
-
+#include "cell_texts.h"
 #include "text/copied_cells.h"
 
 class QTableView;
@@ -15,24 +12,6 @@ class QTableView;
 namespace ui {
 
 class Activities;
-
-// A cell's text as the grid shows it, in UTF-8; the text lies in what the
-// reader reads or in `scratch`.
-using CellReader = std::function<std::string_view(int row, int column, std::string& scratch)>;
-
-// A grid model that hands out a cell's text as the grid shows it, without a
-// QString per cell: a copy of a million rows stays quick.
-class CellTexts {
-  public:
-    virtual std::string_view cellText(int row, int column, std::string& scratch) const = 0;
-    // The cells as they are now, to be read on another thread while the grid
-    // goes on changing (sorted, more rows listed). What the reader reads
-    // outlives it or stays while the grid is copied (see copying()).
-    virtual CellReader frozenCells() const = 0;
-
-  protected:
-    ~CellTexts() = default;
-};
 
 // A large copy runs as one of the window's `activities` (its wait label
 // shows meanwhile).

@@ -14,7 +14,7 @@
 #include <QAbstractTableModel>
 #include <QTimer>
 
-#include "grid_copy.h"
+#include "cell_texts.h"
 #include "text/row_order.h"
 
 namespace odbc {

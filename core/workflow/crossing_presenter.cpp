@@ -19,62 +19,63 @@ void CrossingPresenter::close() {
 }
 
 void CrossingPresenter::message(const std::string& text) {
-    answer([&text](Presenter& p) { p.message(text); });
+    crossAndWaitForAnswer([&text](Presenter& p) { p.message(text); });
 }
 
 bool CrossingPresenter::confirm(std::string_view caption, std::string_view question) {
     bool yes = false;
-    answer([&](Presenter& p) { yes = p.confirm(caption, question); });
+    crossAndWaitForAnswer([&](Presenter& p) { yes = p.confirm(caption, question); });
     return yes;
 }
 
 void CrossingPresenter::showRows(DetailView view, const odbc::RowSet& rows,
                                  const std::vector<int>& columnWidths) {
-    answer([view, &rows, &columnWidths](Presenter& p) { p.showRows(view, rows, columnWidths); });
+    crossAndWaitForAnswer(
+        [view, &rows, &columnWidths](Presenter& p) { p.showRows(view, rows, columnWidths); });
 }
 
 void CrossingPresenter::waiting(bool shown) {
-    queue([shown](Presenter& p) { p.waiting(shown); });
+    crossWithoutWaiting([shown](Presenter& p) { p.waiting(shown); });
 }
 
 void CrossingPresenter::checkStarted(const std::string& startText) {
-    queue([startText](Presenter& p) { p.checkStarted(startText); });
+    crossWithoutWaiting([startText](Presenter& p) { p.checkStarted(startText); });
 }
 
 void CrossingPresenter::gridCleared() {
-    queue([](Presenter& p) { p.gridCleared(); });
+    crossWithoutWaiting([](Presenter& p) { p.gridCleared(); });
 }
 
 void CrossingPresenter::counted(std::size_t ever, std::size_t ettifn) {
-    queue([ever, ettifn](Presenter& p) { p.counted(ever, ettifn); });
+    crossWithoutWaiting([ever, ettifn](Presenter& p) { p.counted(ever, ettifn); });
 }
 
 void CrossingPresenter::listed(check::ListedBlock block) {
-    queue([block = std::move(block)](Presenter& p) { p.listed(block); });
+    crossWithoutWaiting([block = std::move(block)](Presenter& p) { p.listed(block); });
 }
 
 void CrossingPresenter::allListed() {
-    queue([](Presenter& p) { p.allListed(); });
+    crossWithoutWaiting([](Presenter& p) { p.allListed(); });
 }
 
 void CrossingPresenter::checkEnded(const std::string& stopText) {
-    queue([stopText](Presenter& p) { p.checkEnded(stopText); });
+    crossWithoutWaiting([stopText](Presenter& p) { p.checkEnded(stopText); });
 }
 
 void CrossingPresenter::reading(check::RunProgress::View view, std::size_t rows) {
-    note(Progress::Kind::Reading, {}, view, rows);
+    noteProgress(Progress::Kind::Reading, {}, view, rows);
 }
 
 bool CrossingPresenter::stepping(std::string_view what, std::size_t count) {
-    note(Progress::Kind::Stepping, what, check::RunProgress::View::Ever, count);
+    noteProgress(Progress::Kind::Stepping, what, check::RunProgress::View::Ever, count);
     return !abandoned_;
 }
 
 void CrossingPresenter::busy(std::string_view what, std::size_t count) {
-    note(Progress::Kind::Busy, what, check::RunProgress::View::Ever, count);
+    noteProgress(Progress::Kind::Busy, what, check::RunProgress::View::Ever, count);
 }
 
-bool CrossingPresenter::postLocked(std::function<void()> job) {
+bool CrossingPresenter::postUnlessClosedLocked(std::function<void()> job) {
     if (closed_) {
         return false;
     }
@@ -82,13 +83,13 @@ bool CrossingPresenter::postLocked(std::function<void()> job) {
     return true;
 }
 
-void CrossingPresenter::queue(Call call) {
+void CrossingPresenter::crossWithoutWaiting(Call call) {
     const std::lock_guard lock(mutex_);
-    queueLocked(std::move(call));
+    crossWithoutWaitingLocked(std::move(call));
 }
 
-void CrossingPresenter::queueLocked(Call call) {
-    crossLocked(std::move(call), [this](std::exception_ptr failure) {
+void CrossingPresenter::crossWithoutWaitingLocked(Call call) {
+    crossAfterProgressLocked(std::move(call), [this](std::exception_ptr failure) {
         if (failure) {
             const std::lock_guard lock(mutex_);
             frontFailure_ = failure;
@@ -96,24 +97,24 @@ void CrossingPresenter::queueLocked(Call call) {
     });
 }
 
-void CrossingPresenter::answer(const Call& call) {
+void CrossingPresenter::crossAndWaitForAnswer(const Call& call) {
     struct Answer {
         bool given = false;
         std::exception_ptr failure;
     };
     const auto answer = std::make_shared<Answer>();
     std::unique_lock lock(mutex_);
-    // Carried out only while the run waits here (see crossLocked), so `call`
+    // Carried out only while the run waits here (see crossAfterProgressLocked), so `call`
     // is still there.
-    const bool posted = crossLocked([&call](Presenter& p) { call(p); },
-                                    [this, answer](std::exception_ptr failure) {
-                                        {
-                                            const std::lock_guard lock(mutex_);
-                                            answer->failure = failure;
-                                            answer->given = true;
-                                        }
-                                        answered_.notify_all();
-                                    });
+    const bool posted = crossAfterProgressLocked([&call](Presenter& p) { call(p); },
+                                                 [this, answer](std::exception_ptr failure) {
+                                                     {
+                                                         const std::lock_guard lock(mutex_);
+                                                         answer->failure = failure;
+                                                         answer->given = true;
+                                                     }
+                                                     answered_.notify_all();
+                                                 });
     if (!posted) {
         return;
     }
@@ -123,15 +124,16 @@ void CrossingPresenter::answer(const Call& call) {
     }
 }
 
-bool CrossingPresenter::crossLocked(Call call, std::function<void(std::exception_ptr)> ended) {
+bool CrossingPresenter::crossAfterProgressLocked(Call call,
+                                                 std::function<void(std::exception_ptr)> ended) {
     rethrowFrontFailure();
     // The progress so far is told before the call, and a job still on its
     // way to tell progress no longer counts: what comes after this call
     // is told after it.
-    std::optional<Progress> untold = takeUntold();
+    std::optional<Progress> untold = takeUntoldProgress();
     ++generation_;
     tellPosted_ = false;
-    return postLocked(
+    return postUnlessClosedLocked(
         [this, untold = std::move(untold), call = std::move(call), ended = std::move(ended)] {
             {
                 // Closed, nobody waits for it any more.
@@ -143,7 +145,7 @@ bool CrossingPresenter::crossLocked(Call call, std::function<void(std::exception
             std::exception_ptr failure;
             try {
                 if (untold) {
-                    tell(*untold);
+                    tellProgress(*untold);
                 }
                 call(front_);
             } catch (...) {
@@ -153,14 +155,14 @@ bool CrossingPresenter::crossLocked(Call call, std::function<void(std::exception
         });
 }
 
-void CrossingPresenter::note(Progress::Kind kind, std::string_view what,
-                             check::RunProgress::View view, std::size_t count) {
+void CrossingPresenter::noteProgress(Progress::Kind kind, std::string_view what,
+                                     check::RunProgress::View view, std::size_t count) {
     const std::lock_guard lock(mutex_);
     if (!lastStep_ || !lastStep_->sameStep(kind, what, view)) {
         // Every step is told, in its place among the other calls and after
         // the step before's last count; only its further counts are coalesced.
         Progress next{.kind = kind, .what = std::string(what), .view = view, .count = count};
-        queueLocked([this, next](Presenter&) { tell(next); });
+        crossWithoutWaitingLocked([this, next](Presenter&) { tellProgress(next); });
         lastStep_ = std::move(next);
         return;
     }
@@ -172,32 +174,32 @@ void CrossingPresenter::note(Progress::Kind kind, std::string_view what,
     }
     tellPosted_ = true;
     lastTold_ = now;
-    postLocked([this, generation = generation_] { tellLatest(generation); });
+    postUnlessClosedLocked([this, generation = generation_] { tellLatestProgress(generation); });
 }
 
-std::optional<CrossingPresenter::Progress> CrossingPresenter::takeUntold() {
+std::optional<CrossingPresenter::Progress> CrossingPresenter::takeUntoldProgress() {
     if (!std::exchange(countUntold_, false)) {
         return std::nullopt;
     }
     return lastStep_;
 }
 
-void CrossingPresenter::tellLatest(std::uint64_t generation) {
+void CrossingPresenter::tellLatestProgress(std::uint64_t generation) {
     std::optional<Progress> latest;
     {
         const std::lock_guard lock(mutex_);
         if (closed_ || generation != generation_) {
             return;  // a call that crossed since has told it
         }
-        latest = takeUntold();
+        latest = takeUntoldProgress();
         tellPosted_ = false;
     }
     if (latest) {
-        tell(*latest);
+        tellProgress(*latest);
     }
 }
 
-void CrossingPresenter::tell(const Progress& progress) {
+void CrossingPresenter::tellProgress(const Progress& progress) {
     switch (progress.kind) {
         case Progress::Kind::Reading:
             front_.reading(progress.view, progress.count);

@@ -76,26 +76,26 @@ class CrossingPresenter final : public Presenter {
         }
     };
 
-    // Crosses after the progress not told yet; queue() returns at once,
-    // answer() when the front end has answered.
-    void queue(Call call);
-    void queueLocked(Call call);
-    void answer(const Call& call);
+    // Crosses after the progress not told yet; crossWithoutWaiting() returns at once,
+    // crossAndWaitForAnswer() when the front end has answered.
+    void crossWithoutWaiting(Call call);
+    void crossWithoutWaitingLocked(Call call);
+    void crossAndWaitForAnswer(const Call& call);
     // Posts `call` after the progress not told yet, under the lock; `ended`
     // gets what it threw (nullptr: nothing), on the front end's thread.
     // Nothing of it runs once closed. False when closed already.
-    bool crossLocked(Call call, std::function<void(std::exception_ptr)> ended);
+    bool crossAfterProgressLocked(Call call, std::function<void(std::exception_ptr)> ended);
     // Posts `job` unless closed; under the lock.
-    bool postLocked(std::function<void()> job);
+    bool postUnlessClosedLocked(std::function<void()> job);
     // Called for every row of a long step: a further count of the same
     // step makes nothing new but the count.
-    void note(Progress::Kind kind, std::string_view what, check::RunProgress::View view,
-              std::size_t count);
+    void noteProgress(Progress::Kind kind, std::string_view what, check::RunProgress::View view,
+                      std::size_t count);
     // On the front end's thread.
-    void tell(const Progress& progress);
-    void tellLatest(std::uint64_t generation);
+    void tellProgress(const Progress& progress);
+    void tellLatestProgress(std::uint64_t generation);
     // The latest count, when it has not been told; under the lock.
-    std::optional<Progress> takeUntold();
+    std::optional<Progress> takeUntoldProgress();
     void rethrowFrontFailure();
 
     Presenter& front_;

@@ -1,0 +1,28 @@
+#pragma once
+// A grid model's cells as texts, read without a QString per cell: what a
+// copy, a search and an export of a million rows go through.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// A cell's text as the grid shows it, in UTF-8; the text lies in what the
+// reader reads or in `scratch`.
+using CellReader = std::function<std::string_view(int row, int column, std::string& scratch)>;
+
+// A grid model that hands out a cell's text as the grid shows it.
+class CellTexts {
+  public:
+    virtual std::string_view cellText(int row, int column, std::string& scratch) const = 0;
+    // The cells as they are now, to be read on another thread while the grid
+    // goes on changing (sorted, more rows listed). What the reader reads
+    // outlives it or stays while the grid is copied (see copying()).
+    virtual CellReader frozenCells() const = 0;
+
+  protected:
+    ~CellTexts() = default;
+};
+
+}  // namespace ui
