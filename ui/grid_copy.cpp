@@ -3,17 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPointer>
 #include <QTableView>
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "activities.h"
+#include "beside.h"
 
 namespace ui {
 namespace {
@@ -131,34 +132,28 @@ CellReader readerOf(const QAbstractItemModel* model) {
 
 const QString kCopying = QStringLiteral("ui::copying");
 
-// A large copy on a thread of its own, a child of its grid while it runs:
-// the clipboard gets the texts on the grid's thread when they are made. A
-// grid that goes first waits for the thread.
+// A large copy on a thread of its own (Beside), a child of its grid while it
+// runs: the clipboard gets the texts on the grid's thread when they are
+// made. A grid that goes first waits for the copy's end.
 class CopyJob : public QObject {
   public:
     CopyJob(QTableView* grid, Activities* activities, CopyPlan plan, CellReader cells)
-        : QObject(grid), activities_(activities) {
+        : QObject(grid),
+          activities_(activities),
+          copy_([plan = std::move(plan), cells = std::move(cells)](QPromise<text::CopiedCells>&) {
+              return copyCells(plan, cells);
+          }) {
         setObjectName(kCopying);
         if (activities_) {
             activities_->set(this, true);
         }
-        thread_ = std::thread([this, plan = std::move(plan), cells = std::move(cells)] {
-            auto copied = std::make_shared<text::CopiedCells>(copyCells(plan, cells));
-            QMetaObject::invokeMethod(
-                this, [this, copied] { finished(std::move(*copied)); }, Qt::QueuedConnection);
-        });
-    }
-    // Only with its grid, whose window is going: nothing is told any more.
-    ~CopyJob() override {
-        if (thread_.joinable()) {
-            thread_.join();
-        }
+        connect(&watcher_, &QFutureWatcherBase::finished, this, &CopyJob::finished);
+        watcher_.setFuture(copy_.future());
     }
 
   private:
-    void finished(text::CopiedCells cells) {
-        thread_.join();
-        QApplication::clipboard()->setMimeData(new CopiedCellsData(std::move(cells)));
+    void finished() {
+        QApplication::clipboard()->setMimeData(new CopiedCellsData(copy_.result()));
         setObjectName({});
         if (activities_) {
             activities_->set(this, false);
@@ -167,7 +162,8 @@ class CopyJob : public QObject {
     }
 
     QPointer<Activities> activities_;
-    std::thread thread_;
+    QFutureWatcher<text::CopiedCells> watcher_;
+    Beside<text::CopiedCells> copy_;  // last: it ends first
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,17 +130,16 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
 
     connect(ButtonClose, &QPushButton::clicked, this, &TViewer::ButtonCloseClick);
     connect(ButtonExc1, &QPushButton::clicked, this, &TViewer::ButtonExc1Click);
-    writtenTimer_.setInterval(50);
-    connect(&writtenTimer_, &QTimer::timeout, this, &TViewer::showWritten);
+    connect(&sortWatcher_, &QFutureWatcherBase::finished, this, &TViewer::sorted);
+    connect(&exportWatcher_, &QFutureWatcherBase::finished, this,
+            [this] { exported(exportWatcher_.future().takeResult()); });
+    connect(&exportWatcher_, &QFutureWatcherBase::progressValueChanged, this,
+            [this](int rows) { showWritten(static_cast<std::size_t>(rows)); });
 }
 
-TViewer::~TViewer() {
-    for (std::thread* t : {&sorter_, &exporter_}) {
-        if (t->joinable()) {
-            t->join();
-        }
-    }
-}
+// A sort or an export still running is cancelled and waited for as its
+// Beside goes, before the rows and the window.
+TViewer::~TViewer() = default;
 
 workflow::ColumnFit TViewer::columnFit() const {
     return [font = DBGrid1->font()](const odbc::RowSet& rows,
@@ -220,23 +221,24 @@ void TViewer::sort(int column, bool descending) {
     }
     sorting_ = true;
     activities_->set(&sorter_, true);
-    sorter_ = std::thread([this, rows, order = model_->order(), column, descending]() mutable {
-        text::sortRows(
-            order, rows->kind(static_cast<std::size_t>(column)), descending,
-            [rows, column](std::uint32_t row) {
-                return rows->value(row, static_cast<std::size_t>(column));
-            },
-            operatorsCollation());
-        auto done = std::make_shared<text::RowOrder>(std::move(order));
-        QMetaObject::invokeMethod(
-            this, [this, done, column, descending] { sorted(*done, column, descending); },
-            Qt::QueuedConnection);
-    });
+    sortTo_ = {column, descending};
+    sorter_.emplace(
+        [rows, order = model_->order(), column, descending](QPromise<text::RowOrder>&) mutable {
+            text::sortRows(
+                order, rows->kind(static_cast<std::size_t>(column)), descending,
+                [rows, column](std::uint32_t row) {
+                    return rows->value(row, static_cast<std::size_t>(column));
+                },
+                operatorsCollation());
+            return std::move(order);
+        });
+    sortWatcher_.setFuture(sorter_->future());
 }
 
-void TViewer::sorted(const text::RowOrder& order, int column, bool descending) {
-    sorter_.join();
-    model_->setOrder(order);
+void TViewer::sorted() {
+    model_->setOrder(sorter_->result());
+    sorter_.reset();
+    const auto [column, descending] = sortTo_;
     sortColumn_ = column;
     sortDescending_ = descending;
     QHeaderView* header = DBGrid1->horizontalHeader();
@@ -288,25 +290,24 @@ void TViewer::ButtonExc1Click() {
     // Written on a thread of its own from the rows and the column order as
     // they are now; the window paints and counts meanwhile.
     exporting_ = true;
-    written_ = 0;
-    showWritten();
+    showWritten(0);
     ui::repaintAtOnce(LabelStep);
-    writtenTimer_.start();
-    exporter_ = std::thread([this, data, columns = columnsInGridOrder(), file = exportFile()] {
-        auto failure = workflow::failureOf([&] {
-            workflow::exportRows(*data, columns, file,
-                                 [this](std::size_t rows) { written_ = rows; });
+    exporter_.emplace([data, columns = columnsInGridOrder(),
+                       file = exportFile()](QPromise<std::optional<workflow::Failure>>& promise) {
+        promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
+                                        data->rowCount(), std::numeric_limits<int>::max())));
+        return workflow::failureOf([&] {
+            workflow::exportRows(*data, columns, file, [&promise](std::size_t rows) {
+                promise.setProgressValue(
+                    static_cast<int>(std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
+            });
         });
-        QMetaObject::invokeMethod(
-            this, [this, failure] { exported(failure); }, Qt::QueuedConnection);
     });
+    exportWatcher_.setFuture(exporter_->future());
 }
 
 void TViewer::exported(const std::optional<workflow::Failure>& failure) {
-    if (exporter_.joinable()) {
-        exporter_.join();
-    }
-    writtenTimer_.stop();
+    exporter_.reset();
     if (exporting_) {
         exporting_ = false;
         showLastRowCurrent();
@@ -350,11 +351,11 @@ std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failu
     return written;
 }
 
-void TViewer::showWritten() {
+void TViewer::showWritten(std::size_t rows) {
     LabelStep->setText(
         QString::fromUtf8(workflow::messages::kStepWriting.data(),
                           static_cast<int>(workflow::messages::kStepWriting.size())) +
-        QStringLiteral(" ") + QString::fromStdString(text::countText(written_)));
+        QStringLiteral(" ") + QString::fromStdString(text::countText(rows)));
     LabelStep->show();
 }
 

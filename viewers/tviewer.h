@@ -6,19 +6,18 @@
 // Form2 ("Target") and Form3 ("ETTIFN") differ only in the settings below.
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "activities.h"
+#include "beside.h"
 #include "find_bar.h"
 #include "text/row_order.h"
 #include "workflow/guarded.h"
@@ -104,7 +103,7 @@ class TViewer : public QDialog {
 
   private:
     void FormShow();
-    void sorted(const text::RowOrder& order, int column, bool descending);
+    void sorted();
     // The buttons wait while anything runs in the window, and are as
     // before afterwards.
     void lockButtons(bool locked);
@@ -116,7 +115,7 @@ class TViewer : public QDialog {
     // The export has ended, its failure if any.
     void exported(const std::optional<workflow::Failure>& failure);
     // The export's count so far.
-    void showWritten();
+    void showWritten(std::size_t rows);
     void message(const QString& text);
     // What the export's box says: its failure, or where it was written and
     // whether the view it wrote was whole.
@@ -135,10 +134,16 @@ class TViewer : public QDialog {
     std::array<bool, 2> buttonsBefore_{};        // Close, TXT-Transfer, as they were
     int sortColumn_ = -1;
     bool sortDescending_ = false;
-    std::thread sorter_;
-    std::thread exporter_;
-    std::atomic<std::size_t> written_ = 0;  // by exporter_
-    QTimer writtenTimer_;                   // shows written_ while it writes
+    // A sort and an export, each on a thread of its own (ui::Beside), their
+    // ends and the rows written so far told here by their watchers.
+    struct SortTo {
+        int column = -1;
+        bool descending = false;
+    } sortTo_;
+    QFutureWatcher<text::RowOrder> sortWatcher_;
+    QFutureWatcher<std::optional<workflow::Failure>> exportWatcher_;
+    std::optional<ui::Beside<text::RowOrder>> sorter_;
+    std::optional<ui::Beside<std::optional<workflow::Failure>>> exporter_;
 };
 
 // "Show Target Data" and "Show RAW Ettifn without BELNR".
