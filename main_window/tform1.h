@@ -137,9 +137,9 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // What the run tells (workflow::Presenter).
     void message(const std::string& text) override;
     bool confirm(std::string_view caption, std::string_view question) override;
-    void waiting(bool shown) override;
-    bool stepping(std::string_view what, std::size_t count) override;
-    void busy(std::string_view what, std::size_t count) override;
+    void runBusy(bool shown) override;
+    bool abandonableStep(std::string_view what, std::size_t count) override;
+    void longStep(std::string_view what, std::size_t count) override;
     void checkStarted(const std::string& startText) override;
     void gridCleared() override;
     void reading(check::RunProgress::View view, std::size_t rows) override;

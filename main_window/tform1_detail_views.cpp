@@ -31,13 +31,13 @@ void TForm1::runDetailView(void (workflow::Run::*step)()) {
     });
 }
 
-bool TForm1::stepping(std::string_view what, std::size_t count) {
+bool TForm1::abandonableStep(std::string_view what, std::size_t count) {
     ButtonCancel->show();
     showStep(what, count);
     return !abandonRequested_;
 }
 
-void TForm1::busy(std::string_view what, std::size_t count) {
+void TForm1::longStep(std::string_view what, std::size_t count) {
     // A step that cannot be abandoned offers no "Cancel".
     ButtonCancel->hide();
     showStep(what, count);
@@ -59,7 +59,7 @@ void TForm1::hideStep() {
     ButtonCancel->hide();
 }
 
-void TForm1::waiting(bool shown) {
+void TForm1::runBusy(bool shown) {
     showWait(shown);
     if (!shown) {
         hideStep();

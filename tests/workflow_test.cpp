@@ -386,15 +386,15 @@ struct Recorder : workflow::Presenter {
     std::size_t listedRows = 0;            // in the blocks handed over
     std::vector<int> columnWidths;         // of the rows shown
 
-    bool stepping(std::string_view what, std::size_t count) override {
-        busy(what, count);
+    bool abandonableStep(std::string_view what, std::size_t count) override {
+        longStep(what, count);
         return !goOn || goOn(what, count);
     }
     void reading(check::RunProgress::View view, std::size_t rows) override {
         std::size_t& most = mostRowsRead[view == check::RunProgress::View::Ever ? 0 : 1];
         most = std::max(most, rows);
     }
-    void busy(std::string_view what, std::size_t count) override {
+    void longStep(std::string_view what, std::size_t count) override {
         const std::string told = std::string(what) + " " + std::to_string(count);
         if (steps.empty() || !steps.back().starts_with(std::string(what) + " ")) {
             steps.push_back(told);
@@ -419,7 +419,7 @@ struct Recorder : workflow::Presenter {
         rowsShown = rows.rowCount();
         columnWidths = widths;
     }
-    void waiting(bool) override {}
+    void runBusy(bool) override {}
     void checkStarted(const std::string&) override {}
     void gridCleared() override { listedRows = 0; }
     void counted(std::size_t, std::size_t) override {}
@@ -746,10 +746,10 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
         std::thread::id thread = std::this_thread::get_id();
         bool allOnFront = true;
         int told = 0;
-        bool stepping(std::string_view what, std::size_t count) override {
+        bool abandonableStep(std::string_view what, std::size_t count) override {
             allOnFront = allOnFront && std::this_thread::get_id() == thread;
             ++told;
-            return Recorder::stepping(what, count);
+            return Recorder::abandonableStep(what, count);
         }
         void message(const std::string& text) override {
             allOnFront = allOnFront && std::this_thread::get_id() == thread;
@@ -772,12 +772,12 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
         worker = std::this_thread::get_id();
         answered = p.confirm("Show:", "Sure?");
         for (std::size_t i = 1; i <= 100'000; ++i) {
-            p.stepping("Stored", i);
+            p.abandonableStep("Stored", i);
         }
-        p.stepping("Selecting", 0);
+        p.abandonableStep("Selecting", 0);
         p.message("stored");
         // Abandoned once the front end has been told a count past 150,001.
-        for (std::size_t i = 150'001; p.stepping("Read", i); ++i) {
+        for (std::size_t i = 150'001; p.abandonableStep("Read", i); ++i) {
             goneOnUpTo = i;
         }
     });
@@ -795,10 +795,10 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
 
     // Still abandoned, until the front end begins a new step.
     bool abandoned = false;
-    front.run([&] { abandoned = !p.stepping("Read", 1); });
+    front.run([&] { abandoned = !p.abandonableStep("Read", 1); });
     EXPECT_TRUE(abandoned);
     front.crossing.resetAbandoned();
-    front.run([&] { abandoned = !p.stepping("Read", 1); });
+    front.run([&] { abandoned = !p.abandonableStep("Read", 1); });
     EXPECT_FALSE(abandoned);
 
     std::string failure;
@@ -826,7 +826,7 @@ TEST(CrossingPresenter, AClosedFrontEndAnswersNo) {
     std::thread worker([&] {
         const bool yes = crossing.confirm("Quit:", "Sure?");
         crossing.message("after");
-        const bool goOn = crossing.stepping("Stored", 1);
+        const bool goOn = crossing.abandonableStep("Stored", 1);
         const std::lock_guard lock(mutex);
         answer = yes || goOn;
     });
@@ -1024,11 +1024,11 @@ TEST(Worker, RunsEveryJobPostedBeforeItEndsInOrder) {
 TEST(CrossingPresenter, CountsAreToldAgainAfterAnOvertakenJob) {
     struct Front : Recorder {
         std::vector<std::string> told;  // every count, as it reached the front end
-        bool stepping(std::string_view what, std::size_t count) override {
+        bool abandonableStep(std::string_view what, std::size_t count) override {
             told.push_back(std::string(what) + " " + std::to_string(count));
             return true;
         }
-        void waiting(bool) override { told.emplace_back("waiting"); }
+        void runBusy(bool) override { told.emplace_back("waiting"); }
     } front;
     std::deque<std::function<void()>> posted;
     workflow::CrossingPresenter crossing(
@@ -1041,13 +1041,13 @@ TEST(CrossingPresenter, CountsAreToldAgainAfterAnOvertakenJob) {
             job();
         }
     };
-    crossing.stepping("Read", 1);  // a new step: told in its place
-    crossing.stepping("Read", 2);  // a job to tell it goes on its way ...
-    crossing.waiting(true);        // ... and is overtaken: this call tells 2 first
-    crossing.stepping("Read", 3);
-    crossing.stepping("Read", 4);
+    crossing.abandonableStep("Read", 1);  // a new step: told in its place
+    crossing.abandonableStep("Read", 2);  // a job to tell it goes on its way ...
+    crossing.runBusy(true);               // ... and is overtaken: this call tells 2 first
+    crossing.abandonableStep("Read", 3);
+    crossing.abandonableStep("Read", 4);
     carryOut();
-    crossing.stepping("Read", 5);
+    crossing.abandonableStep("Read", 5);
     carryOut();
     EXPECT_EQ(front.told,
               (std::vector<std::string>{"Read 1", "Read 2", "waiting", "Read 4", "Read 5"}));

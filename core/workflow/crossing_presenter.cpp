@@ -34,8 +34,8 @@ void CrossingPresenter::showRows(DetailView view, const odbc::RowSet& rows,
         [view, &rows, &columnWidths](Presenter& p) { p.showRows(view, rows, columnWidths); });
 }
 
-void CrossingPresenter::waiting(bool shown) {
-    crossWithoutWaiting([shown](Presenter& p) { p.waiting(shown); });
+void CrossingPresenter::runBusy(bool shown) {
+    crossWithoutWaiting([shown](Presenter& p) { p.runBusy(shown); });
 }
 
 void CrossingPresenter::checkStarted(const std::string& startText) {
@@ -66,13 +66,13 @@ void CrossingPresenter::reading(check::RunProgress::View view, std::size_t rows)
     noteProgress(Progress::Kind::Reading, {}, view, rows);
 }
 
-bool CrossingPresenter::stepping(std::string_view what, std::size_t count) {
-    noteProgress(Progress::Kind::Stepping, what, check::RunProgress::View::Ever, count);
+bool CrossingPresenter::abandonableStep(std::string_view what, std::size_t count) {
+    noteProgress(Progress::Kind::AbandonableStep, what, check::RunProgress::View::Ever, count);
     return !abandoned_;
 }
 
-void CrossingPresenter::busy(std::string_view what, std::size_t count) {
-    noteProgress(Progress::Kind::Busy, what, check::RunProgress::View::Ever, count);
+void CrossingPresenter::longStep(std::string_view what, std::size_t count) {
+    noteProgress(Progress::Kind::LongStep, what, check::RunProgress::View::Ever, count);
 }
 
 bool CrossingPresenter::postUnlessClosedLocked(std::function<void()> job) {
@@ -204,13 +204,13 @@ void CrossingPresenter::tellProgress(const Progress& progress) {
         case Progress::Kind::Reading:
             front_.reading(progress.view, progress.count);
             break;
-        case Progress::Kind::Stepping:
-            if (!front_.stepping(progress.what, progress.count)) {
+        case Progress::Kind::AbandonableStep:
+            if (!front_.abandonableStep(progress.what, progress.count)) {
                 abandoned_ = true;
             }
             break;
-        case Progress::Kind::Busy:
-            front_.busy(progress.what, progress.count);
+        case Progress::Kind::LongStep:
+            front_.longStep(progress.what, progress.count);
             break;
     }
 }

@@ -52,7 +52,7 @@ class CrossingPresenter final : public Presenter {
     void showRows(DetailView view, const odbc::RowSet& rows,
                   const std::vector<int>& columnWidths) override;
 
-    void waiting(bool shown) override;
+    void runBusy(bool shown) override;
     void checkStarted(const std::string& startText) override;
     void gridCleared() override;
     void counted(std::size_t ever, std::size_t ettifn) override;
@@ -61,13 +61,13 @@ class CrossingPresenter final : public Presenter {
     void checkEnded(const std::string& stopText) override;
 
     void reading(check::RunProgress::View view, std::size_t rows) override;
-    bool stepping(std::string_view what, std::size_t count) override;
-    void busy(std::string_view what, std::size_t count) override;
+    bool abandonableStep(std::string_view what, std::size_t count) override;
+    void longStep(std::string_view what, std::size_t count) override;
 
   private:
     using Call = std::function<void(Presenter&)>;
     struct Progress {
-        enum class Kind { Reading, Stepping, Busy } kind;
+        enum class Kind { Reading, AbandonableStep, LongStep } kind;
         std::string what;  // a step's words; empty for rows read
         check::RunProgress::View view = check::RunProgress::View::Ever;
         std::size_t count = 0;

@@ -32,8 +32,9 @@ class Presenter {
     // A question answered Yes (true) or No.
     virtual bool confirm(std::string_view caption, std::string_view question) = 0;
 
-    // The run is busy from here on (true) or no longer (false).
-    virtual void waiting(bool) = 0;
+    // The run is busy from here on (true) or no longer (false): the wait
+    // label shows meanwhile.
+    virtual void runBusy(bool busy) = 0;
 
     // The steps of a check, for what the window shows as it goes.
     virtual void checkStarted(const std::string& startText) = 0;
@@ -47,11 +48,11 @@ class Presenter {
 
     // A long step of "Target" goes on: `what` and how many so far. Answers
     // false when the operator abandons "Target" (Esc, or Cancel).
-    virtual bool stepping(std::string_view what, std::size_t count) = 0;
+    virtual bool abandonableStep(std::string_view what, std::size_t count) = 0;
     // Another long step goes on ("ETTIFN", saving DIFF_ANLAGEN, the wait for
     // the output folder): `what` and how many so far (0: nothing to count).
     // It cannot be abandoned.
-    virtual void busy(std::string_view what, std::size_t count) = 0;
+    virtual void longStep(std::string_view what, std::size_t count) = 0;
 
     // Shows the rows of a detail view ("Target", "ETTIFN") until the operator
     // closes it; `rows` were read whole before and stay until this returns.

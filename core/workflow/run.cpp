@@ -58,7 +58,7 @@ Run::CheckEnd Run::check() {
     if (const auto failure = failureOf([&] { end = checkSteps(); })) {
         // The operator can check again or quit: nothing of the run stays open.
         db.CloseDatabase();
-        presenter_.waiting(false);
+        presenter_.runBusy(false);
         presenter_.message(failure->words);
         return CheckEnd::Failed;
     }
@@ -66,7 +66,7 @@ Run::CheckEnd Run::check() {
 }
 
 Run::CheckEnd Run::checkSteps() {
-    presenter_.waiting(true);
+    presenter_.runBusy(true);
     presenter_.checkStarted(text::currentDateTimeText());
     startStamp_ = text::currentDateTimeText();
     std::optional<check::CheckResult> result;
@@ -93,7 +93,7 @@ Run::CheckEnd Run::checkSteps() {
     listMissing(grid_, everList_, result->missing,
                 [this](check::ListedBlock block) { presenter_.listed(std::move(block)); });
     presenter_.allListed();
-    presenter_.waiting(false);
+    presenter_.runBusy(false);
     presenter_.checkEnded(text::currentDateTimeText());
     presenter_.message(std::string(m::kAnalyzed));
     VorzeitigesAus();
@@ -119,7 +119,7 @@ void Run::VorzeitigesAus() {
     // database is attempted all the same.
     runFiles_ =
         writeRunFiles(grid_, startStamp_, stopStamp_, setup_.outputFolder, setup_.outputFolderWait,
-                      [this] { presenter_.busy(m::kStepFolderWait, 0); });
+                      [this] { presenter_.longStep(m::kStepFolderWait, 0); });
     if (runFiles_.folderBusy) {
         presenter_.message(m::outputFolderBusy(setup_.outputFolder));
     }
@@ -155,45 +155,46 @@ void Run::detailView(std::string_view caption, std::string_view question,
     if (presenter_.confirm(caption, question)) {
         (this->*steps)(presenter_);
     }
-    presenter_.waiting(false);
+    presenter_.runBusy(false);
 }
 
 void Run::targetSteps(Presenter& p) {
-    p.waiting(true);
+    p.runBusy(true);
     if (grid_.diffCount() <= 0) {
         return;
     }
     // Each long step tells how far it is, and the operator may abandon
     // "Target" at any of them: the database closes without saving, so the
     // scratch table is rolled back, and no viewer opens.
-    if (!p.stepping(m::kStepPreparing, 0)) {
+    if (!p.abandonableStep(m::kStepPreparing, 0)) {
         return;
     }
     ScratchTable target(db);
     if (const auto failure = target.prepare()) {
-        p.waiting(false);
+        p.runBusy(false);
         p.message(m::withCause(m::kTargetNotPrepared, failure->words));
         return;
     }
     const ScratchTable::Copied copied = target.copy(
-        grid_, [&p](std::size_t offered) { return p.stepping(m::kStepStoring, offered); });
-    if (copied.abandoned || !p.stepping(m::kStepSelecting, 0)) {
+        grid_, [&p](std::size_t offered) { return p.abandonableStep(m::kStepStoring, offered); });
+    if (copied.abandoned || !p.abandonableStep(m::kStepSelecting, 0)) {
         return;
     }
     const auto notShown = target.openRows();
     std::optional<odbc::RowSet> rows;
     if (!notShown) {
-        rows = readRows(db.SQLQuery3,
-                        [&p](std::size_t read) { return p.stepping(m::kStepReading, read); });
+        rows = readRows(db.SQLQuery3, [&p](std::size_t read) {
+            return p.abandonableStep(m::kStepReading, read);
+        });
         if (!rows) {
             return;
         }
     }
     // Saved before the viewer opens: the rows to show are read already, and
     // nothing stays locked while the operator looks at them.
-    p.busy(m::kStepSaving, 0);
+    p.longStep(m::kStepSaving, 0);
     const auto notSaved = target.save();
-    p.waiting(false);
+    p.runBusy(false);
     // Nothing is left out or failed without a word: a viewer that lacks
     // installations or rows, or an empty one, would read as "no target data".
     if (copied.refused > 0) {
@@ -228,15 +229,15 @@ void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) 
     }
     std::vector<int> widths;
     if (fitColumns_) {
-        widths =
-            fitColumns_(rows, [&p](std::size_t measured) { p.busy(m::kStepFitting, measured); });
+        widths = fitColumns_(rows,
+                             [&p](std::size_t measured) { p.longStep(m::kStepFitting, measured); });
     }
     p.showRows(view, rows, widths);
 }
 
 void Run::rawSteps(Presenter& p) {
-    p.waiting(true);
-    p.busy(m::kStepSelectingRaw, 0);
+    p.runBusy(true);
+    p.longStep(m::kStepSelectingRaw, 0);
     std::optional<Failure> failure;
     std::optional<odbc::RowSet> rows;
     {
@@ -247,12 +248,12 @@ void Run::rawSteps(Presenter& p) {
         failure = openRawRows(db, reading);
         if (!failure) {
             rows = readRows(db.SQLQuery3, [&p](std::size_t read) {
-                p.busy(m::kStepReading, read);
+                p.longStep(m::kStepReading, read);
                 return true;
             });
         }
     }
-    p.waiting(false);
+    p.runBusy(false);
     if (failure) {
         // An empty viewer would tell the operator that there are no such rows.
         p.message(m::withCause(m::kRawNotShown, failure->words));

@@ -31,18 +31,18 @@ class ConsolePresenter final : public Presenter {
     }
 
     // Said once a step: the log of a scheduled check shows where it waited.
-    void busy(std::string_view what, std::size_t) override {
+    void longStep(std::string_view what, std::size_t) override {
         if (what != lastStep_) {
             lastStep_ = what;
             messages_ << what << "...\n";
         }
     }
-    bool stepping(std::string_view what, std::size_t count) override {
-        busy(what, count);
+    bool abandonableStep(std::string_view what, std::size_t count) override {
+        longStep(what, count);
         return true;
     }
 
-    void waiting(bool) override {}
+    void runBusy(bool) override {}
     void checkStarted(const std::string&) override {}
     void gridCleared() override {}
     void counted(std::size_t, std::size_t) override {}
