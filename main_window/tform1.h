@@ -23,7 +23,6 @@
 #include "activities.h"
 #include "check/result_grid.h"
 #include "find_bar.h"
-#include "text/chunked_text_list.h"
 #include "workflow/presenter.h"
 #include "workflow/run_host.h"
 
