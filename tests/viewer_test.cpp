@@ -79,9 +79,8 @@ class ViewerTest : public QObject {
   private slots:
     // Work beside the window: its progress and then its result reach the
     // window's thread through a watcher, in order (the first count and the
-    // last, at the top of its range, always told); where no event loop
-    // runs, result() waits for it; an owner that goes first cancels the
-    // work and waits for its end.
+    // last, at the top of its range, always told); result() waits for it;
+    // an owner that goes first cancels the work and waits for its end.
     void workBesideTellsItsProgressAndResultAndEndsWithItsOwner() {
         QList<int> told;
         std::optional<int> result;

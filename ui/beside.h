@@ -1,13 +1,12 @@
 #pragma once
 // Work beside the window's thread, started one way wherever the window
-// waits for nothing (a sort, an export, a large copy, half of a viewer's
-// columns measured): the work runs on a thread of its own and reports to a
-// QPromise: its result, its progress (Qt hands the window at most 25 a
-// second), and whether it is to stop (isCanceled). A QFutureWatcher on
-// future() brings the result and the progress back to the owner's thread;
-// result() waits for it where no event loop runs. The owner keeps the
-// Beside: going first, it cancels the work and waits for its end, and
-// nothing is told any more.
+// waits for nothing (a sort, an export, a large copy): the work runs on a
+// thread of its own and reports to a QPromise: its result, its progress
+// (Qt hands the window at most 25 a second), and whether it is to stop
+// (isCanceled). A QFutureWatcher on future() brings the result and the
+// progress back to the owner's thread, where result() then takes it. The
+// owner keeps the Beside: going first, it cancels the work and waits for
+// its end, and nothing is told any more.
 
 #include <QFuture>
 #include <QPromise>

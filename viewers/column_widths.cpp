@@ -1,9 +1,8 @@
 #include "column_widths.h"
 
-#include <QThread>
 #include <algorithm>
+#include <thread>
 
-#include "beside.h"
 #include "odbc/row_set.h"
 #include "text_widths.h"
 
@@ -42,15 +41,17 @@ std::vector<int> widestTexts(const QFont& font, const odbc::RowSet& rows,
     // for it before the viewer shows.
     constexpr std::size_t kHalvedFrom = 65536;
     const std::size_t count = rows.rowCount();
-    if (count < kHalvedFrom || QThread::idealThreadCount() < 2) {
+    if (count < kHalvedFrom || std::thread::hardware_concurrency() < 2) {
         return widestIn(font, rows, 0, count, 1, measured);
     }
     const std::size_t half = count / 2;
-    ui::Beside<std::vector<int>> other([&font, &rows, half, count](QPromise<std::vector<int>>&) {
-        return widestIn(font, rows, half, count, 2, {});
-    });
+    // This runs on the run's worker, not on the window's thread: its second
+    // half starts as the core's threads do (a QThread held 24 MiB more of a
+    // million rows' measuring after it ended).
+    std::vector<int> second;
+    std::thread other([&] { second = widestIn(font, rows, half, count, 2, {}); });
     std::vector<int> widths = widestIn(font, rows, 0, half, 2, measured);
-    const std::vector<int> second = other.result();
+    other.join();
     for (std::size_t c = 0; c < widths.size(); ++c) {
         widths[c] = std::max(widths[c], second[c]);
     }
