@@ -36,7 +36,7 @@ std::string systemReason(const std::error_code& error) {
                                       units.back() == u' ' || units.back() == u'.')) {
                 units.pop_back();
             }
-            return toUtf8(units);
+            return text::toUtf8(units);
         }
     }
 #endif
