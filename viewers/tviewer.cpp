@@ -216,10 +216,9 @@ void TViewer::sortBy(int column) {
 
 void TViewer::sort(int column, bool descending) {
     const odbc::RowSet* rows = model_->rows();
-    if (sorting_ || exporting_ || !rows) {
+    if (sorter_ || exporter_ || !rows) {
         return;
     }
-    sorting_ = true;
     activities_->set(&sorter_, true);
     sortTo_ = {column, descending};
     sorter_.emplace(
@@ -246,7 +245,6 @@ void TViewer::sorted() {
     header->setSortIndicatorShown(true);
     makeCurrent(model_->index(0, column));
     DBGrid1->scrollToTop();
-    sorting_ = false;
     activities_->set(&sorter_, false);
 }
 
@@ -289,7 +287,6 @@ void TViewer::ButtonExc1Click() {
     }
     // Written on a thread of its own from the rows and the column order as
     // they are now; the window paints and counts meanwhile.
-    exporting_ = true;
     showWritten(0);
     ui::repaintAtOnce(LabelStep);
     exporter_.emplace([data, columns = columnsInGridOrder(),
@@ -307,9 +304,8 @@ void TViewer::ButtonExc1Click() {
 }
 
 void TViewer::exported(const std::optional<workflow::Failure>& failure) {
-    exporter_.reset();
-    if (exporting_) {
-        exporting_ = false;
+    if (exporter_) {
+        exporter_.reset();
         showLastRowCurrent();
     }
     LabelStep->hide();

@@ -82,13 +82,13 @@ class TViewer : public QDialog {
     // order the rows were read in.
     void sortBy(int column);
     void sort(int column, bool descending);
-    bool sorting() const { return sorting_; }
+    bool sorting() const { return sorter_.has_value(); }
 
     // Sets every column to its widest display text, over every row, + 20
     // pixels.
     void FitGrid(QTableView* grid);
     // An export is being written (the window stays open meanwhile).
-    bool exporting() const { return exporting_; }
+    bool exporting() const { return exporter_.has_value(); }
 
     std::filesystem::path exportFile() const;
 
@@ -128,14 +128,13 @@ class TViewer : public QDialog {
     RowSetModel* model_;
     const odbc::RowSet* dataSource3_ = nullptr;  // while the window is shown
     std::vector<int> columnWidths_;              // of dataSource3_
-    bool exporting_ = false;                     // the window stays open meanwhile
-    bool sorting_ = false;                       // so too while it sorts
     ui::Activities* activities_;                 // a sort, an export, a large copy
     std::array<bool, 2> buttonsBefore_{};        // Close, TXT-Transfer, as they were
     int sortColumn_ = -1;
     bool sortDescending_ = false;
-    // A sort and an export, each on a thread of its own (ui::Beside), their
-    // ends and the rows written so far told here by their watchers.
+    // A sort and an export, each on a thread of its own (ui::Beside) while
+    // it runs, the window staying open meanwhile; their ends and the rows
+    // written so far told here by their watchers.
     struct SortTo {
         int column = -1;
         bool descending = false;

@@ -38,10 +38,26 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string keyOf(std::string_view line) {
-    const auto equals = line.find('=');
-    return equals == std::string_view::npos ? std::string()
-                                            : lower(trimmed(line.substr(0, equals)));
+// One line of a file DSN as the driver manager reads it: a section's title
+// ("[ODBC]" in any letter case is the one that counts), or a setting, its
+// key trimmed and in lower case (empty for a line without "=").
+struct DsnLine {
+    bool title = false;
+    bool odbcTitle = false;
+    std::string key;
+    std::string_view value;
+};
+
+DsnLine readLine(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    if (text.starts_with('[')) {
+        return {true, lower(text) == "[odbc]", {}, {}};
+    }
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    return {false, false, lower(trimmed(text.substr(0, equals))), trimmed(text.substr(equals + 1))};
 }
 
 [[noreturn]] void cannotRead(const std::filesystem::path& fileDsn) {
@@ -74,16 +90,15 @@ std::vector<std::string> withDatabase(std::vector<std::string> lines, std::strin
     std::optional<std::size_t> title;
     bool inOdbc = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view text = trimmed(lines[i]);
-        if (text.starts_with('[')) {
-            inOdbc = lower(text) == "[odbc]";
+        const DsnLine line = readLine(lines[i]);
+        if (line.title) {
+            inOdbc = line.odbcTitle;
             if (inOdbc && !title) {
                 title = i;
             }
             continue;
         }
-        const std::string key = keyOf(text);
-        if (inOdbc && (key == "dbq" || key == "database")) {
+        if (inOdbc && (line.key == "dbq" || line.key == "database")) {
             lines[i] = lines[i].substr(0, lines[i].find('=') + 1) + std::string(database);
             return lines;
         }
@@ -102,22 +117,14 @@ FileDsnNames readFileDsnNames(const std::filesystem::path& fileDsn) {
     FileDsnNames names;
     std::ifstream in(fileDsn, std::ios::binary);
     bool inOdbc = false;
-    for (std::string line; std::getline(in, line);) {
-        const std::string_view text = trimmed(line);
-        if (text.starts_with('[')) {
-            inOdbc = lower(text) == "[odbc]";
-            continue;
-        }
-        const auto equals = text.find('=');
-        if (!inOdbc || equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string key = lower(trimmed(text.substr(0, equals)));
-        const std::string_view value = trimmed(text.substr(equals + 1));
-        if (key == "driver") {
-            names.driver = value;
-        } else if (key == "dsn") {
-            names.dsn = value;
+    for (std::string text; std::getline(in, text);) {
+        const DsnLine line = readLine(text);
+        if (line.title) {
+            inOdbc = line.odbcTitle;
+        } else if (inOdbc && line.key == "driver") {
+            names.driver = line.value;
+        } else if (inOdbc && line.key == "dsn") {
+            names.dsn = line.value;
         }
     }
     return names;
