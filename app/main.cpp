@@ -32,12 +32,12 @@ int main(int argc, char** argv) {
     TForm1 form1({programFolder(), outputFolder()});
     TViewer form2(form2Settings(), outputFolder(), &form1);
     TViewer form3(form3Settings(), outputFolder(), &form1);
-    form1.setViewers([&form2](const odbc::RowSet& rows,
-                              const std::vector<int>& widths) { form2.showRows(rows, widths); },
-                     [&form3](const odbc::RowSet& rows, const std::vector<int>& widths) {
-                         form3.showRows(rows, widths);
-                     },
-                     form2.columnFit());
+    form1.setViewers(
+        [&form2](const odbc::RowSet& rows, const std::vector<int>& widths,
+                 std::function<void()> closed) { form2.showRows(rows, widths, std::move(closed)); },
+        [&form3](const odbc::RowSet& rows, const std::vector<int>& widths,
+                 std::function<void()> closed) { form3.showRows(rows, widths, std::move(closed)); },
+        form2.columnFit());
     QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);
 
     // Shown from inside the loop, so an end request made while the window is

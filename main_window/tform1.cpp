@@ -21,6 +21,7 @@
 #include "record_line.h"
 #include "repaint.h"
 #include "result_grid_model.h"
+#include "workflow/guarded.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TForm1::TForm1(const Form1Setup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       // A call queued to this window is dropped with it.
       host_({setup.dsnDirectory + kDsnFileName, setup.outputFolder},
-            static_cast<workflow::Presenter&>(*this), [this](std::function<void()> call) {
+            static_cast<workflow::AnsweringFront&>(*this), [this](std::function<void()> call) {
                 QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
             }) {
     setWindowTitle(QStringLiteral("MS Access -Check  ETTIFN.ANLAGE"));
@@ -156,9 +157,10 @@ void TForm1::setViewers(ShowViewer form2, ShowViewer form3, workflow::ColumnFit 
 void TForm1::runHandler(void (TForm1::*handler)()) {
     try {
         (this->*handler)();
-    } catch (const std::exception& e) {
-        // What no guarded block catches ends the handler here, with its text.
-        message(e.what());
+    } catch (...) {
+        // What no guarded block catches ends the handler here, told in the
+        // operator's words.
+        tell(workflow::failureFrom(std::current_exception()).words);
     }
     announceEndWhenAsked();
 }
@@ -175,8 +177,7 @@ void TForm1::onWorker(workflow::RunHost::Step step) {
         };
     };
     host_.post(std::move(thenAnnounce), [this](const std::string& failure) {
-        message(failure);
-        announceEndWhenAsked();
+        tell(failure, [this] { announceEndWhenAsked(); });
     });
 }
 
@@ -218,13 +219,19 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TForm1::message(const std::string& text) {
-    ui::showMessage(this, QString::fromStdString(text));
+void TForm1::tell(const std::string& text, std::function<void()> then) {
+    ui::openMessage(this, QString::fromStdString(text), std::move(then));
 }
 
-bool TForm1::confirm(std::string_view caption, std::string_view question) {
-    return ui::confirm(this, QString::fromUtf8(caption.data(), static_cast<int>(caption.size())),
-                       QString::fromUtf8(question.data(), static_cast<int>(question.size())));
+void TForm1::openMessage(const std::string& text, std::function<void()> answered) {
+    tell(text, std::move(answered));
+}
+
+void TForm1::openQuestion(std::string_view caption, std::string_view question,
+                          std::function<void(bool yes)> answered) {
+    ui::openQuestion(this, QString::fromUtf8(caption.data(), static_cast<int>(caption.size())),
+                     QString::fromUtf8(question.data(), static_cast<int>(question.size())),
+                     std::move(answered));
 }
 
 void TForm1::showWait(bool visible) {
@@ -268,9 +275,15 @@ void TForm1::startedUp(bool reached) {
 void TForm1::ButtonQuitClick() {
     // Answered with No, the window goes on as it was: a button that had
     // nothing to work on (Down before any check) stays disabled.
-    if (!ui::confirm(this, QStringLiteral("Quit:"), QStringLiteral("Do you want to quit?"))) {
-        return;
-    }
+    ui::openQuestion(this, QStringLiteral("Quit:"), QStringLiteral("Do you want to quit?"),
+                     [this](bool yes) {
+                         if (yes) {
+                             runHandler(&TForm1::quitAnswered);
+                         }
+                     });
+}
+
+void TForm1::quitAnswered() {
     QuitProgram();
     onWorker([this](workflow::Run& run) {
         run.CloseDatabase();

@@ -1,13 +1,14 @@
 #pragma once
 // The main window: five buttons, the result grid and the labels. Its
 // handlers run on the GUI thread, follow the conventions of ui:: (locked
-// buttons, modal boxes) and only present: what start-up, a check, "Down",
+// buttons, boxes opened on the event loop) and only present: what start-up, a check, "Down",
 // "Target" and "ETTIFN" do step by step is the run's (workflow::Run, in the
 // core), which the unattended check runs too. The run lives on the thread
 // that owns the database from the start-up probe to the program's end
 // (workflow::RunHost); a handler posts its step there and returns to the
 // event loop, and what the step tells crosses back to the window, the run's
-// presenter.
+// front end: a box, a question or a viewer is opened here and answered
+// from a slot while the run waits on its thread.
 //
 // Controls and handlers carry the operators' names (ButtonCheck, Datenlauf);
 // everything else follows the project's style. The controls, the run's host
@@ -41,7 +42,7 @@ struct Form1Setup {
     std::string outputFolder;
 };
 
-class TForm1 : public QWidget, private workflow::Presenter {
+class TForm1 : public QWidget, private workflow::AnsweringFront {
     Q_OBJECT
   public:
     static constexpr const char* kDsnFileName = "Quorvast.dsn";
@@ -51,9 +52,11 @@ class TForm1 : public QWidget, private workflow::Presenter {
 
     // Shows a viewer modally over the rows handed over to it
     // (DataSource3: the rows "Target" or "ETTIFN" read), its columns as wide
-    // as measured by the fit given with it.
+    // as measured by the fit given with it; `closed` runs once the operator
+    // has closed it.
     using ShowViewer =
-        std::function<void(const odbc::RowSet& DataSource3, const std::vector<int>& columnWidths)>;
+        std::function<void(const odbc::RowSet& DataSource3, const std::vector<int>& columnWidths,
+                           std::function<void()> closed)>;
     // The viewers are created after this window; `fit` measures their
     // columns on the worker before one shows.
     void setViewers(ShowViewer form2, ShowViewer form3, workflow::ColumnFit fit);
@@ -121,8 +124,12 @@ class TForm1 : public QWidget, private workflow::Presenter {
     // "Target" and "ETTIFN": the buttons around the run's step.
     void runDetailView(void (workflow::Run::*step)());
 
+    // "Quit" answered with Yes.
+    void quitAnswered();
     void LockButtons();
     void showWait(bool visible);
+    // A box with OK; `then` runs once it is answered.
+    void tell(const std::string& text, std::function<void()> then = {});
     void QuitProgram() { quitRequested_ = true; }
     // Runs a handler; what it does not catch is shown in a message box, and
     // a quit request takes effect once it has returned and its step ended.
@@ -133,9 +140,10 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void onWorker(workflow::RunHost::Step step);
     void announceEndWhenAsked();
 
-    // What the run tells (workflow::Presenter).
-    void message(const std::string& text) override;
-    bool confirm(std::string_view caption, std::string_view question) override;
+    // What the run tells (workflow::AnsweringFront).
+    void openMessage(const std::string& text, std::function<void()> answered) override;
+    void openQuestion(std::string_view caption, std::string_view question,
+                      std::function<void(bool yes)> answered) override;
     void runBusy(bool shown) override;
     bool abandonableStep(std::string_view what, std::size_t count) override;
     void longStep(std::string_view what, std::size_t count) override;
@@ -146,8 +154,8 @@ class TForm1 : public QWidget, private workflow::Presenter {
     void listed(check::ListedBlock block) override;
     void allListed() override;
     void checkEnded(const std::string& stopText) override;
-    void showRows(workflow::DetailView view, const odbc::RowSet& rows,
-                  const std::vector<int>& columnWidths) override;
+    void openRows(workflow::DetailView view, const odbc::RowSet& rows,
+                  const std::vector<int>& columnWidths, std::function<void()> closed) override;
 
     // A long step and its count below "Check".
     void showStep(std::string_view what, std::size_t count);

@@ -66,12 +66,14 @@ void TForm1::runBusy(bool shown) {
     }
 }
 
-void TForm1::showRows(workflow::DetailView view, const odbc::RowSet& rows,
-                      const std::vector<int>& columnWidths) {
+void TForm1::openRows(workflow::DetailView view, const odbc::RowSet& rows,
+                      const std::vector<int>& columnWidths, std::function<void()> closed) {
     // The columns are measured: nothing of the steps stays while it shows.
     hideStep();
     const ShowViewer& viewer = view == workflow::DetailView::Target ? form2_ : form3_;
     if (viewer) {
-        viewer(rows, columnWidths);
+        viewer(rows, columnWidths, std::move(closed));
+    } else {
+        closed();
     }
 }

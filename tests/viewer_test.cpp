@@ -16,7 +16,6 @@
 #include <random>
 
 #include "activities.h"
-#include "beside.h"
 #include "column_widths.h"
 #include "find_bar.h"
 #include "grid_copy.h"
@@ -77,50 +76,6 @@ class ViewerTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // Work beside the window: its progress and then its result reach the
-    // window's thread through a watcher, in order (the first count and the
-    // last, at the top of its range, always told); result() waits for it;
-    // an owner that goes first cancels the work and waits for its end.
-    void workBesideTellsItsProgressAndResultAndEndsWithItsOwner() {
-        QList<int> told;
-        std::optional<int> result;
-        {
-            ui::Beside<int> work([](QPromise<int>& promise) {
-                promise.setProgressRange(0, 3);
-                for (int i = 1; i <= 3; ++i) {
-                    promise.setProgressValue(i);
-                }
-                return 42;
-            });
-            QFutureWatcher<int> watcher;
-            QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged,
-                             [&told](int value) { told.push_back(value); });
-            QObject::connect(&watcher, &QFutureWatcherBase::finished,
-                             [&] { result = watcher.future().takeResult(); });
-            watcher.setFuture(work.future());
-            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10'000);
-        }
-        QCOMPARE(*result, 42);
-        QVERIFY(!told.isEmpty());
-        QCOMPARE(told.front(), 1);
-        QCOMPARE(told.back(), 3);
-
-        ui::Beside<int> measured([](QPromise<int>&) { return 7; });
-        QCOMPARE(measured.result(), 7);
-
-        std::atomic<bool> sawCancel = false;
-        {
-            ui::Beside<int> endless([&sawCancel](QPromise<int>& promise) {
-                while (!promise.isCanceled()) {
-                    QThread::yieldCurrentThread();
-                }
-                sawCancel = true;
-                return 0;
-            });
-        }
-        QVERIFY(sawCancel);
-    }
-
     void layoutOfBothWindows() {
         TempDir out;
         TViewer form2(form2Settings(), folderText(out.path()));

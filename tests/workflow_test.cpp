@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "answered_on_return.h"
 #include "files/folder_lock.h"
 #include "files/text_file.h"
 #include "fixture_database.h"
@@ -434,7 +435,7 @@ struct Recorder : workflow::Presenter {
 class FrontThread {
   public:
     explicit FrontThread(workflow::Presenter& front)
-        : crossing(front, [this](std::function<void()> job) {
+        : answering_(front), crossing(answering_, [this](std::function<void()> job) {
               {
                   const std::lock_guard lock(mutex_);
                   jobs_.push_back(std::move(job));
@@ -465,6 +466,10 @@ class FrontThread {
         }
     }
 
+  private:
+    testing_support::AnsweredOnReturn answering_;
+
+  public:
     workflow::CrossingPresenter crossing;
 
   private:
@@ -816,9 +821,10 @@ TEST(CrossingPresenter, CallsCrossInOrderAndStepsAreCoalesced) {
 // No, and nothing crosses any more.
 TEST(CrossingPresenter, AClosedFrontEndAnswersNo) {
     Recorder said;
+    testing_support::AnsweredOnReturn answering(said);
     std::vector<std::function<void()>> posted;
     std::mutex mutex;
-    workflow::CrossingPresenter crossing(said, [&](std::function<void()> job) {
+    workflow::CrossingPresenter crossing(answering, [&](std::function<void()> job) {
         const std::lock_guard lock(mutex);
         posted.push_back(std::move(job));
     });
@@ -885,10 +891,12 @@ TEST(RunHost, StepsRunOnItsThreadAndEndOnTheFrontEnds) {
     FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1"}));
     testing_support::TempDir out;
     Recorder said;
+    testing_support::AnsweredOnReturn answering(said);
     FrontQueue front;
     const std::thread::id frontThread = std::this_thread::get_id();
     std::vector<std::string> ended;
-    workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said, front.post());
+    workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, answering,
+                           front.post());
     const auto failed = [&](const std::string& failure) {
         EXPECT_EQ(std::this_thread::get_id(), frontThread);
         ended.push_back("failed: " + failure);
@@ -930,7 +938,8 @@ TEST(RunHost, GoingAnswersWhatWaitsNoAndEndsTheStep) {
     std::atomic<bool> asked = false;
     std::atomic<bool> stepEnded = false;
     {
-        workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said,
+        testing_support::AnsweredOnReturn answering(said);
+        workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, answering,
                                [&, post = front.post()](std::function<void()> job) {
                                    asked = true;
                                    post(std::move(job));
@@ -1031,8 +1040,9 @@ TEST(CrossingPresenter, CountsAreToldAgainAfterAnOvertakenJob) {
         void runBusy(bool) override { told.emplace_back("waiting"); }
     } front;
     std::deque<std::function<void()>> posted;
+    testing_support::AnsweredOnReturn answering(front);
     workflow::CrossingPresenter crossing(
-        front, [&posted](std::function<void()> job) { posted.push_back(std::move(job)); },
+        answering, [&posted](std::function<void()> job) { posted.push_back(std::move(job)); },
         std::chrono::milliseconds(0));
     auto carryOut = [&posted] {
         while (!posted.empty()) {

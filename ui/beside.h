@@ -1,40 +1,82 @@
 #pragma once
 // Work beside the window's thread, started one way wherever the window
-// waits for nothing (a sort, an export, a large copy): the work runs on a
-// thread of its own and reports to a QPromise: its result, its progress
-// (Qt hands the window at most 25 a second), and whether it is to stop
-// (isCanceled). A QFutureWatcher on future() brings the result and the
-// progress back to the owner's thread, where result() then takes it. The
-// owner keeps the Beside: going first, it cancels the work and waits for
-// its end, and nothing is told any more.
+// waits for nothing (a sort, an export, a large copy). The work runs on a
+// thread of its own and reports to a QPromise: its progress (Qt hands the
+// window at most 25 counts a second) and whether it is to stop
+// (isCanceled()). A watcher of the job's own, connected before the work
+// starts, brings the counts back to the owner's thread, and the end once:
+// what the work returned or threw, handed to `ended` from the owner's event
+// loop, where the owner may let go of the job.
+//
+// The result travels beside the future, never through its store: taking a
+// result out of a QFuture resets it, and a promise that is still there
+// then (its thread not yet out of the work's function) finishes the future
+// a second time.
+//
+// An owner that lets go of the job before its end cancels it and waits for
+// its thread; the work stops where it next asks isCanceled(), and nothing
+// is told any more.
 
 #include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
 #include <QPromise>
 #include <QThread>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace ui {
 
+// How a job beside the window ended: what it returned, or what it threw.
+template <class Result>
+struct Outcome {
+    std::optional<Result> result;
+    std::exception_ptr thrown;
+};
+
 template <class Result>
 class Beside {
   public:
-    using Work = std::function<Result(QPromise<Result>& promise)>;
+    using Work = std::function<Result(QPromise<void>& promise)>;
+    using Ended = std::function<void(Outcome<Result> outcome)>;
+    using Progress = std::function<void(int value)>;
 
-    explicit Beside(Work work) {
-        QPromise<Result> promise;
+    // `ended` and `progress` run on `owner`'s thread, and not once the
+    // owner or this job has gone.
+    Beside(QObject* owner, Work work, Ended ended, Progress progress = {})
+        : state_(std::make_shared<State>()), ended_(std::move(ended)) {
+        QPromise<void> promise;
         future_ = promise.future();
+        if (progress) {
+            QObject::connect(&watcher_, &QFutureWatcherBase::progressValueChanged, owner,
+                             std::move(progress));
+        }
+        // Queued: the end comes from the owner's own event loop, never from
+        // inside the watcher that is let go of with this job. A call still
+        // on its way when the job has gone finds its token expired.
+        QObject::connect(
+            &watcher_, &QFutureWatcherBase::finished, owner,
+            [this, alive = std::weak_ptr<State>(state_)] {
+                if (!alive.expired()) {
+                    deliver();
+                }
+            },
+            Qt::QueuedConnection);
+        watcher_.setFuture(future_);
         thread_.reset(QThread::create(
-            [work = std::move(work)](QPromise<Result> reporting) {
+            [state = state_, work = std::move(work)](QPromise<void> reporting) mutable {
                 reporting.start();
                 try {
-                    reporting.addResult(work(reporting));
+                    state->outcome.result.emplace(work(reporting));
                 } catch (...) {
-                    reporting.setException(std::current_exception());
+                    state->outcome.thrown = std::current_exception();
                 }
                 reporting.finish();
+                // What the work holds goes on its own thread, not the owner's.
+                work = nullptr;
             },
             std::move(promise)));
         thread_->start();
@@ -46,15 +88,24 @@ class Beside {
     Beside(const Beside&) = delete;
     Beside& operator=(const Beside&) = delete;
 
-    const QFuture<Result>& future() const { return future_; }
-    // Waits for the work; its result, or what it threw, thrown again.
-    Result result() {
-        future_.waitForFinished();
-        return future_.takeResult();
+  private:
+    struct State {
+        Outcome<Result> outcome;  // written by the work's thread before it finishes
+    };
+
+    void deliver() {
+        if (!ended_) {
+            return;
+        }
+        Ended ended = std::exchange(ended_, nullptr);
+        Outcome<Result> outcome = std::move(state_->outcome);
+        ended(std::move(outcome));  // the owner may let go of this job here
     }
 
-  private:
-    QFuture<Result> future_;
+    std::shared_ptr<State> state_;
+    Ended ended_;
+    QFuture<void> future_;
+    QFutureWatcher<void> watcher_;
     std::unique_ptr<QThread> thread_;
 };
 

@@ -22,22 +22,45 @@ void logBox(const char* kind, QString text) {
     }
 }
 
+// A box that goes when it is closed; `answered` gets the button that
+// closed it.
+void openBox(QMessageBox* box, const char* kind, std::function<void(int button)> answered) {
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int button) {
+        if (answered) {
+            answered(button);
+        }
+    });
+    logBox(kind, box->text());
+    ui::showModal(box);
+}
+
 }  // namespace
 
 namespace ui {
 
-void showMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, kMessageCaption, text, QMessageBox::Ok, parent);
-    logBox("message", text);
-    box.exec();
+void openMessage(QWidget* parent, const QString& text, std::function<void()> answered) {
+    openBox(new QMessageBox(QMessageBox::NoIcon, kMessageCaption, text, QMessageBox::Ok, parent),
+            "message", [answered = std::move(answered)](int) {
+                if (answered) {
+                    answered();
+                }
+            });
 }
 
-bool confirm(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    logBox("question", text);
-    return box.exec() == QMessageBox::Yes;
+void openQuestion(QWidget* parent, const QString& caption, const QString& text,
+                  std::function<void(bool yes)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Question, caption, text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::Yes);
+    openBox(box, "question",
+            [answered = std::move(answered)](int button) { answered(button == QMessageBox::Yes); });
+}
+
+void showModal(QWidget* window) {
+    // As a box's own loop would hold them, but from the program's one loop.
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
 }
 
 }  // namespace ui

@@ -3,18 +3,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPointer>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "activities.h"
 #include "beside.h"
+#include "dialogs.h"
+#include "workflow/guarded.h"
 
 namespace ui {
 namespace {
@@ -95,7 +98,10 @@ CopyPlan planCopy(const QTableView* grid) {
     return plan;
 }
 
-text::CopiedCells copyCells(const CopyPlan& plan, const CellReader& cellText) {
+// `abandoned` is asked before each row; once it says so, the cells copied
+// so far are all there is.
+text::CopiedCells copyCells(const CopyPlan& plan, const CellReader& cellText,
+                            const std::function<bool()>& abandoned = {}) {
     // One block: every cell of it.
     auto selected = [&plan](int row, int column) {
         return plan.ranges.empty() ||
@@ -107,6 +113,9 @@ text::CopiedCells copyCells(const CopyPlan& plan, const CellReader& cellText) {
     for (int row = 0; row < static_cast<int>(plan.rows.size()); ++row) {
         if (!plan.rows[static_cast<std::size_t>(row)]) {
             continue;
+        }
+        if (abandoned && abandoned()) {
+            break;
         }
         copier.beginRow();
         for (const int column : plan.columns) {
@@ -134,36 +143,41 @@ const QString kCopying = QStringLiteral("ui::copying");
 
 // A large copy on a thread of its own (Beside), a child of its grid while it
 // runs: the clipboard gets the texts on the grid's thread when they are
-// made. A grid that goes first waits for the copy's end.
+// made. A grid that goes first stops the copy at its next row.
 class CopyJob : public QObject {
   public:
     CopyJob(QTableView* grid, Activities* activities, CopyPlan plan, CellReader cells)
-        : QObject(grid),
-          activities_(activities),
-          copy_([plan = std::move(plan), cells = std::move(cells)](QPromise<text::CopiedCells>&) {
-              return copyCells(plan, cells);
-          }) {
+        : QObject(grid), activities_(activities) {
         setObjectName(kCopying);
         if (activities_) {
             activities_->set(this, true);
         }
-        connect(&watcher_, &QFutureWatcherBase::finished, this, &CopyJob::finished);
-        watcher_.setFuture(copy_.future());
+        copy_.emplace(
+            this,
+            [plan = std::move(plan), cells = std::move(cells)](QPromise<void>& promise) {
+                return copyCells(plan, cells, [&promise] { return promise.isCanceled(); });
+            },
+            [this](Outcome<text::CopiedCells> outcome) { finished(std::move(outcome)); });
     }
 
   private:
-    void finished() {
-        QApplication::clipboard()->setMimeData(new CopiedCellsData(copy_.result()));
+    void finished(Outcome<text::CopiedCells> outcome) {
         setObjectName({});
         if (activities_) {
             activities_->set(this, false);
+        }
+        if (outcome.result) {
+            QApplication::clipboard()->setMimeData(new CopiedCellsData(std::move(*outcome.result)));
+        } else {
+            // Out of memory, say: the clipboard stays as it was.
+            openMessage(qobject_cast<QWidget*>(parent()),
+                        QString::fromStdString(workflow::failureFrom(outcome.thrown).words));
         }
         deleteLater();
     }
 
     QPointer<Activities> activities_;
-    QFutureWatcher<text::CopiedCells> watcher_;
-    Beside<text::CopiedCells> copy_;  // last: it ends first
+    std::optional<Beside<text::CopiedCells>> copy_;
 };
 
 }  // namespace

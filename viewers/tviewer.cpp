@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,15 +131,17 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
 
     connect(ButtonClose, &QPushButton::clicked, this, &TViewer::ButtonCloseClick);
     connect(ButtonExc1, &QPushButton::clicked, this, &TViewer::ButtonExc1Click);
-    connect(&sortWatcher_, &QFutureWatcherBase::finished, this, &TViewer::sorted);
-    connect(&exportWatcher_, &QFutureWatcherBase::finished, this,
-            [this] { exported(exportWatcher_.future().takeResult()); });
-    connect(&exportWatcher_, &QFutureWatcherBase::progressValueChanged, this,
-            [this](int rows) { showWritten(static_cast<std::size_t>(rows)); });
+    // The rows of a showing by showRows() go with it.
+    connect(this, &QDialog::finished, this, [this] {
+        if (std::function<void()> closed = std::exchange(closed_, nullptr)) {
+            handOver(nullptr, {});
+            closed();
+        }
+    });
 }
 
-// A sort or an export still running is cancelled and waited for as its
-// Beside goes, before the rows and the window.
+// An export still running stops at its next block as its Beside goes, a
+// sort at its end, before the rows and the window.
 TViewer::~TViewer() = default;
 
 workflow::ColumnFit TViewer::columnFit() const {
@@ -168,10 +171,11 @@ void TViewer::showEvent(QShowEvent* event) {
     }
 }
 
-void TViewer::showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths) {
+void TViewer::showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths,
+                       std::function<void()> closed) {
     handOver(&DataSource3, std::move(columnWidths));
-    exec();
-    handOver(nullptr, {});
+    closed_ = std::move(closed);
+    ui::showModal(this);
 }
 
 void TViewer::done(int result) {
@@ -222,7 +226,8 @@ void TViewer::sort(int column, bool descending) {
     activities_->set(&sorter_, true);
     sortTo_ = {column, descending};
     sorter_.emplace(
-        [rows, order = model_->order(), column, descending](QPromise<text::RowOrder>&) mutable {
+        this,
+        [rows, order = model_->order(), column, descending](QPromise<void>&) mutable {
             text::sortRows(
                 order, rows->kind(static_cast<std::size_t>(column)), descending,
                 [rows, column](std::uint32_t row) {
@@ -230,13 +235,19 @@ void TViewer::sort(int column, bool descending) {
                 },
                 operatorsCollation());
             return std::move(order);
-        });
-    sortWatcher_.setFuture(sorter_->future());
+        },
+        [this](ui::Outcome<text::RowOrder> outcome) { sorted(std::move(outcome)); });
 }
 
-void TViewer::sorted() {
-    model_->setOrder(sorter_->result());
+void TViewer::sorted(ui::Outcome<text::RowOrder> outcome) {
     sorter_.reset();
+    if (!outcome.result) {
+        // The rows stay in the order they were in.
+        activities_->set(&sorter_, false);
+        ui::openMessage(this, QString::fromStdString(workflow::failureFrom(outcome.thrown).words));
+        return;
+    }
+    model_->setOrder(std::move(*outcome.result));
     const auto [column, descending] = sortTo_;
     sortColumn_ = column;
     sortDescending_ = descending;
@@ -273,10 +284,6 @@ void TViewer::ButtonCloseClick() {
     reject();
 }
 
-void TViewer::message(const QString& text) {
-    ui::showMessage(this, text);
-}
-
 void TViewer::ButtonExc1Click() {
     activities_->set(&exporter_, true);
 
@@ -289,18 +296,26 @@ void TViewer::ButtonExc1Click() {
     // they are now; the window paints and counts meanwhile.
     showWritten(0);
     ui::repaintAtOnce(LabelStep);
-    exporter_.emplace([data, columns = columnsInGridOrder(),
-                       file = exportFile()](QPromise<std::optional<workflow::Failure>>& promise) {
-        promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
-                                        data->rowCount(), std::numeric_limits<int>::max())));
-        return workflow::failureOf([&] {
-            workflow::exportRows(*data, columns, file, [&promise](std::size_t rows) {
-                promise.setProgressValue(
-                    static_cast<int>(std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
+    exporter_.emplace(
+        this,
+        [data, columns = columnsInGridOrder(), file = exportFile()](QPromise<void>& promise) {
+            promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
+                                            data->rowCount(), std::numeric_limits<int>::max())));
+            return workflow::failureOf([&] {
+                workflow::exportRows(*data, columns, file, [&promise](std::size_t rows) {
+                    if (promise.isCanceled()) {
+                        // The window goes: the old file stays as it was.
+                        throw std::runtime_error("export abandoned");
+                    }
+                    promise.setProgressValue(static_cast<int>(
+                        std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
+                });
             });
-        });
-    });
-    exportWatcher_.setFuture(exporter_->future());
+        },
+        [this](ui::Outcome<std::optional<workflow::Failure>> outcome) {
+            exported(outcome.result ? *outcome.result : workflow::failureFrom(outcome.thrown));
+        },
+        [this](int rows) { showWritten(static_cast<std::size_t>(rows)); });
 }
 
 void TViewer::exported(const std::optional<workflow::Failure>& failure) {
@@ -313,7 +328,11 @@ void TViewer::exported(const std::optional<workflow::Failure>& failure) {
     // runs has ended), "TXT-Transfer" only in the next showing.
     buttonsBefore_ = {false, false};
     activities_->set(&exporter_, false);
-    message(QString::fromStdString(exportOutcome(failure)));
+    ui::openMessage(this, QString::fromStdString(exportOutcome(failure)),
+                    [this] { exportToldAndAnswered(); });
+}
+
+void TViewer::exportToldAndAnswered() {
     buttonsBefore_[0] = true;
     if (!activities_->any()) {
         ui::setEnabledAtOnce(ButtonClose, true);

@@ -3,15 +3,16 @@
 // it when it is shown (what "Target" or "ETTIFN" read), fits its columns to
 // the contents each time it opens (measured before, see columnFit()), and
 // exports the rows to a ";"-separated text file on a thread of its own.
+// Its boxes open on the program's one event loop.
 // Form2 ("Target") and Form3 ("ETTIFN") differ only in the settings below.
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,8 +54,10 @@ class TViewer : public QDialog {
 
     // Shows the window modally over `DataSource3`, which stays in its place
     // until the window closes, its columns as wide as `columnWidths` (the
-    // widest text of each, as columnFit() measures it).
-    void showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths);
+    // widest text of each, as columnFit() measures it), and returns; `closed`
+    // runs once the operator has closed it.
+    void showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths,
+                  std::function<void()> closed);
     // The rows the window shows from its next showing on (none: nullptr).
     void handOver(const odbc::RowSet* DataSource3, std::vector<int> columnWidths) {
         dataSource3_ = DataSource3;
@@ -78,8 +81,9 @@ class TViewer : public QDialog {
     // A click on a column's title: the rows sorted by it, ascending, a
     // second click descending; the grid's context menu (the Menu key)
     // sorts by the current column either way. The rows are ordered on a
-    // thread of their own while the wait label shows; exports keep the
-    // order the rows were read in.
+    // thread of their own while the wait label shows (a window that goes
+    // meanwhile waits for the sort's end); exports keep the order the rows
+    // were read in.
     void sortBy(int column);
     void sort(int column, bool descending);
     bool sorting() const { return sorter_.has_value(); }
@@ -103,7 +107,7 @@ class TViewer : public QDialog {
 
   private:
     void FormShow();
-    void sorted();
+    void sorted(ui::Outcome<text::RowOrder> outcome);
     // The buttons wait while anything runs in the window, and are as
     // before afterwards.
     void lockButtons(bool locked);
@@ -112,11 +116,12 @@ class TViewer : public QDialog {
     void showLastRowCurrent();
     // `cell` is current, and the one cell selected.
     void makeCurrent(const QModelIndex& cell);
-    // The export has ended, its failure if any.
+    // The export has ended, its failure if any; "Close" comes back once its
+    // box is answered.
     void exported(const std::optional<workflow::Failure>& failure);
+    void exportToldAndAnswered();
     // The export's count so far.
     void showWritten(std::size_t rows);
-    void message(const QString& text);
     // What the export's box says: its failure, or where it was written and
     // whether the view it wrote was whole.
     std::string exportOutcome(const std::optional<workflow::Failure>& failure) const;
@@ -132,15 +137,15 @@ class TViewer : public QDialog {
     std::array<bool, 2> buttonsBefore_{};        // Close, TXT-Transfer, as they were
     int sortColumn_ = -1;
     bool sortDescending_ = false;
+    // The operator closed the window of this showing.
+    std::function<void()> closed_;
     // A sort and an export, each on a thread of its own (ui::Beside) while
     // it runs, the window staying open meanwhile; their ends and the rows
-    // written so far told here by their watchers.
+    // written so far told here.
     struct SortTo {
         int column = -1;
         bool descending = false;
     } sortTo_;
-    QFutureWatcher<text::RowOrder> sortWatcher_;
-    QFutureWatcher<std::optional<workflow::Failure>> exportWatcher_;
     std::optional<ui::Beside<text::RowOrder>> sorter_;
     std::optional<ui::Beside<std::optional<workflow::Failure>>> exporter_;
 };

@@ -5,61 +5,102 @@
 
 namespace workflow {
 
-CrossingPresenter::CrossingPresenter(Presenter& front, Post post,
+// One call that waits for the front end's answer. It is shared with the
+// callback that the front end holds, which may come after the run has
+// stopped waiting (closed), even after this presenter has gone.
+struct CrossingPresenter::Waiting {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool answered = false;
+    bool yes = false;
+    bool closed = false;
+    std::exception_ptr failure;  // what opening it threw
+
+    void answer(bool y, std::exception_ptr f = nullptr) {
+        {
+            const std::lock_guard lock(mutex);
+            if (answered) {
+                return;  // answered once only
+            }
+            answered = true;
+            yes = y;
+            failure = std::move(f);
+        }
+        changed.notify_all();
+    }
+    void close() {
+        {
+            const std::lock_guard lock(mutex);
+            closed = true;
+        }
+        changed.notify_all();
+    }
+};
+
+CrossingPresenter::CrossingPresenter(AnsweringFront& front, Post post,
                                      std::chrono::milliseconds toldEvery)
     : front_(front), post_(std::move(post)), toldEvery_(toldEvery) {}
 
 void CrossingPresenter::close() {
+    std::shared_ptr<Waiting> waiting;
     {
         const std::lock_guard lock(mutex_);
         closed_ = true;
         abandoned_ = true;
+        waiting = waiting_;
     }
-    answered_.notify_all();
+    if (waiting) {
+        waiting->close();
+    }
 }
 
 void CrossingPresenter::message(const std::string& text) {
-    crossAndWaitForAnswer([&text](Presenter& p) { p.message(text); });
+    crossAndWaitForAnswer([&text](AnsweringFront& f, std::function<void(bool)> answer) {
+        f.openMessage(text, [answer = std::move(answer)] { answer(true); });
+    });
 }
 
 bool CrossingPresenter::confirm(std::string_view caption, std::string_view question) {
-    bool yes = false;
-    crossAndWaitForAnswer([&](Presenter& p) { yes = p.confirm(caption, question); });
-    return yes;
+    return crossAndWaitForAnswer(
+        [caption, question](AnsweringFront& f, std::function<void(bool)> answer) {
+            f.openQuestion(caption, question, std::move(answer));
+        });
 }
 
 void CrossingPresenter::showRows(DetailView view, const odbc::RowSet& rows,
                                  const std::vector<int>& columnWidths) {
     crossAndWaitForAnswer(
-        [view, &rows, &columnWidths](Presenter& p) { p.showRows(view, rows, columnWidths); });
+        [view, &rows, &columnWidths](AnsweringFront& f, std::function<void(bool)> answer) {
+            f.openRows(view, rows, columnWidths, [answer = std::move(answer)] { answer(true); });
+        });
 }
 
 void CrossingPresenter::runBusy(bool shown) {
-    crossWithoutWaiting([shown](Presenter& p) { p.runBusy(shown); });
+    crossWithoutWaiting([shown](Telling& p) { p.runBusy(shown); });
 }
 
 void CrossingPresenter::checkStarted(const std::string& startText) {
-    crossWithoutWaiting([startText](Presenter& p) { p.checkStarted(startText); });
+    crossWithoutWaiting([startText](Telling& p) { p.checkStarted(startText); });
 }
 
 void CrossingPresenter::gridCleared() {
-    crossWithoutWaiting([](Presenter& p) { p.gridCleared(); });
+    crossWithoutWaiting([](Telling& p) { p.gridCleared(); });
 }
 
 void CrossingPresenter::counted(std::size_t ever, std::size_t ettifn) {
-    crossWithoutWaiting([ever, ettifn](Presenter& p) { p.counted(ever, ettifn); });
+    crossWithoutWaiting([ever, ettifn](Telling& p) { p.counted(ever, ettifn); });
 }
 
 void CrossingPresenter::listed(check::ListedBlock block) {
-    crossWithoutWaiting([block = std::move(block)](Presenter& p) { p.listed(block); });
+    crossWithoutWaiting([block = std::move(block)](Telling& p) { p.listed(block); });
 }
 
 void CrossingPresenter::allListed() {
-    crossWithoutWaiting([](Presenter& p) { p.allListed(); });
+    crossWithoutWaiting([](Telling& p) { p.allListed(); });
 }
 
 void CrossingPresenter::checkEnded(const std::string& stopText) {
-    crossWithoutWaiting([stopText](Presenter& p) { p.checkEnded(stopText); });
+    crossWithoutWaiting([stopText](Telling& p) { p.checkEnded(stopText); });
 }
 
 void CrossingPresenter::reading(check::RunProgress::View view, std::size_t rows) {
@@ -97,31 +138,40 @@ void CrossingPresenter::crossWithoutWaitingLocked(Call call) {
     });
 }
 
-void CrossingPresenter::crossAndWaitForAnswer(const Call& call) {
-    struct Answer {
-        bool given = false;
-        std::exception_ptr failure;
-    };
-    const auto answer = std::make_shared<Answer>();
-    std::unique_lock lock(mutex_);
-    // Carried out only while the run waits here (see crossAfterProgressLocked), so `call`
-    // is still there.
-    const bool posted = crossAfterProgressLocked([&call](Presenter& p) { call(p); },
-                                                 [this, answer](std::exception_ptr failure) {
-                                                     {
-                                                         const std::lock_guard lock(mutex_);
-                                                         answer->failure = failure;
-                                                         answer->given = true;
-                                                     }
-                                                     answered_.notify_all();
-                                                 });
-    if (!posted) {
-        return;
+bool CrossingPresenter::crossAndWaitForAnswer(Open open) {
+    const auto waiting = std::make_shared<Waiting>();
+    {
+        const std::lock_guard lock(mutex_);
+        // Opened only while the run waits here (see crossAfterProgressLocked),
+        // so what `open` refers to is still there.
+        const bool posted = crossAfterProgressLocked(
+            [&open, waiting](AnsweringFront& f) {
+                open(f, [waiting](bool yes) { waiting->answer(yes); });
+            },
+            [waiting](std::exception_ptr failure) {
+                if (failure) {
+                    waiting->answer(false, failure);
+                }
+            });
+        if (!posted) {
+            return false;
+        }
+        waiting_ = waiting;
     }
-    answered_.wait(lock, [&] { return answer->given || closed_; });
-    if (answer->given && answer->failure) {
-        std::rethrow_exception(answer->failure);
+    std::unique_lock lock(waiting->mutex);
+    waiting->changed.wait(lock, [&] { return waiting->answered || waiting->closed; });
+    const bool answered = waiting->answered;
+    const bool yes = waiting->yes;
+    const std::exception_ptr failure = waiting->failure;
+    lock.unlock();
+    {
+        const std::lock_guard presenterLock(mutex_);
+        waiting_.reset();
     }
+    if (answered && failure) {
+        std::rethrow_exception(failure);
+    }
+    return answered && yes;
 }
 
 bool CrossingPresenter::crossAfterProgressLocked(Call call,
@@ -162,7 +212,7 @@ void CrossingPresenter::noteProgress(Progress::Kind kind, std::string_view what,
         // Every step is told, in its place among the other calls and after
         // the step before's last count; only its further counts are coalesced.
         Progress next{.kind = kind, .what = std::string(what), .view = view, .count = count};
-        crossWithoutWaitingLocked([this, next](Presenter&) { tellProgress(next); });
+        crossWithoutWaitingLocked([this, next](Telling&) { tellProgress(next); });
         lastStep_ = std::move(next);
         return;
     }

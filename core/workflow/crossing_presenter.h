@@ -2,7 +2,8 @@
 // A presenter for a run on another thread than its front end's: every call
 // crosses to the front end's thread by `post` (the window's queued call),
 // in the order the run made them.
-// - A message, a question and a viewer wait for the front end's answer.
+// - A message, a question and a viewer are opened there, and the run waits
+//   here until the front end answers from its event loop (or closes).
 // - The other steps of a check are queued and not waited for: what they
 //   carry (texts, finished blocks of the grid) goes with them by value.
 // - Progress (rows read, a long step and its count): each new step is told
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,12 +37,12 @@ class CrossingPresenter final : public Presenter {
     // Runs a job on the front end's thread, later, in the order posted.
     using Post = std::function<void(std::function<void()>)>;
 
-    CrossingPresenter(Presenter& front, Post post,
+    CrossingPresenter(AnsweringFront& front, Post post,
                       std::chrono::milliseconds toldEvery = kStepToldEvery);
 
     // The front end is going (on its own thread): what waits for it returns
     // at once, a question as No and a long step as abandoned, and nothing
-    // crosses any more.
+    // crosses any more; an answer that comes later is dropped.
     void close();
     // The operator abandons the step (on any thread).
     void abandon() { abandoned_ = true; }
@@ -65,7 +67,10 @@ class CrossingPresenter final : public Presenter {
     void longStep(std::string_view what, std::size_t count) override;
 
   private:
-    using Call = std::function<void(Presenter&)>;
+    using Call = std::function<void(AnsweringFront&)>;
+    // Opens what waits on the front end; it answers by calling `answer`.
+    using Open = std::function<void(AnsweringFront&, std::function<void(bool yes)> answer)>;
+    struct Waiting;
     struct Progress {
         enum class Kind { Reading, AbandonableStep, LongStep } kind;
         std::string what;  // a step's words; empty for rows read
@@ -77,10 +82,11 @@ class CrossingPresenter final : public Presenter {
     };
 
     // Crosses after the progress not told yet; crossWithoutWaiting() returns at once,
-    // crossAndWaitForAnswer() when the front end has answered.
+    // crossAndWaitForAnswer() when the front end has answered (false: No,
+    // or closed).
     void crossWithoutWaiting(Call call);
     void crossWithoutWaitingLocked(Call call);
-    void crossAndWaitForAnswer(const Call& call);
+    bool crossAndWaitForAnswer(Open open);
     // Posts `call` after the progress not told yet, under the lock; `ended`
     // gets what it threw (nullptr: nothing), on the front end's thread.
     // Nothing of it runs once closed. False when closed already.
@@ -98,13 +104,13 @@ class CrossingPresenter final : public Presenter {
     std::optional<Progress> takeUntoldProgress();
     void rethrowFrontFailure();
 
-    Presenter& front_;
+    AnsweringFront& front_;
     const Post post_;
     const std::chrono::milliseconds toldEvery_;
 
     std::mutex mutex_;
-    std::condition_variable answered_;
     bool closed_ = false;
+    std::shared_ptr<Waiting> waiting_;  // the call that waits for an answer
     std::optional<Progress> lastStep_;  // the step noted last, its latest count
     bool countUntold_ = false;          // that count is not told yet
     // A job that tells the latest progress is on its way; it counts only

@@ -10,8 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "odbc/error.h"
-
 namespace workflow {
 
 // A failure as it reached the program (empty state and code where it was
@@ -22,6 +20,12 @@ struct Failure {
     std::string words;
 };
 
+// A failure as the operator reads it, from what was thrown: the database's
+// state, code and words; "Not enough memory ..." where memory ran out; a
+// misuse of the ODBC layer as the program's own fault; otherwise the words
+// thrown with it.
+Failure failureFrom(std::exception_ptr thrown) noexcept;
+
 // Runs a guarded block for a caller that names the cause of a failure: the
 // failure, or nothing when the block ran through.
 template <class Block>
@@ -29,12 +33,8 @@ std::optional<Failure> failureOf(Block&& block) noexcept {
     try {
         std::forward<Block>(block)();
         return std::nullopt;
-    } catch (const odbc::Error& e) {
-        return Failure{e.sqlState(), e.nativeCode(), e.what()};
-    } catch (const std::exception& e) {
-        return Failure{{}, 0, e.what()};
     } catch (...) {
-        return Failure{{}, 0, "unknown failure"};
+        return failureFrom(std::current_exception());
     }
 }
 

@@ -115,6 +115,16 @@ inline std::string fileDsnNamesNoDriver(std::string_view fileDsn) {
            " names no ODBC driver: its [ODBC] section needs a line DRIVER=<the driver's name>.";
 }
 
+// Said for what a step could not finish for want of memory, and for a
+// fault of the program itself (never the database's words).
+inline constexpr std::string_view kNotEnoughMemory =
+    "Not enough memory to finish this step: close other programs, or check fewer rows, and "
+    "try again.";
+inline std::string programFault(std::string_view what) {
+    return "The program made a mistake of its own (" + std::string(what) +
+           "). Please tell its developers what you did.";
+}
+
 inline std::string withCause(std::string_view message, std::string_view cause) {
     return std::string(message) + "\n" + std::string(cause);
 }

@@ -1,8 +1,12 @@
 #include "workflow/run_host.h"
 
+#include <optional>
+
+#include "workflow/guarded.h"
+
 namespace workflow {
 
-RunHost::RunHost(RunSetup setup, Presenter& front, CrossingPresenter::Post toFront)
+RunHost::RunHost(RunSetup setup, AnsweringFront& front, CrossingPresenter::Post toFront)
     : toFront_(std::move(toFront)), crossing_(front, toFront_), run_(std::move(setup), crossing_) {}
 
 RunHost::~RunHost() {
@@ -20,18 +24,13 @@ void RunHost::post(Step step, Failed failed) {
     ++stepsUnended_;
     worker_.post([this, step = std::move(step), failed = std::move(failed)] {
         Then then;
-        std::string failure;
-        try {
-            then = step(run_);
-        } catch (const std::exception& e) {
-            // What no guarded block catches ends the step here, with its text.
-            failure = e.what();
-        }
+        // What no guarded block catches ends the step here, whatever it is.
+        std::optional<Failure> failure = failureOf([&] { then = step(run_); });
         // Posted in order after what the step told; dropped with the front end.
         toFront_([this, then = std::move(then), failure = std::move(failure), failed] {
             --stepsUnended_;
-            if (!failure.empty()) {
-                failed(failure);
+            if (failure) {
+                failed(failure->words);
             } else if (then) {
                 then();  // it may post the next step
             }

@@ -5,11 +5,11 @@
 // on the front end's thread can touch them.
 //
 // A step runs on the worker with the run; what it returns for the front end
-// runs on the front end's thread once it has ended, or the text of what it
-// threw is handed there instead. What the run tells on the way crosses by
-// the crossing presenter (`toFront`, in order). Going, the host answers
-// what still waits for the front end with No, abandons the step, and lets
-// the worker end it before the run and the database go.
+// runs on the front end's thread once it has ended, or the operator's words
+// for whatever it threw are handed there instead: every step ends. What the run tells on the way
+// crosses by the crossing presenter (`toFront`, in order). Going, the host answers what still waits
+// for the front end with No, abandons the step, and lets the worker end it before the run and the
+// database go.
 
 #include <exception>
 #include <functional>
@@ -29,10 +29,11 @@ class RunHost {
     // What a step leaves to do on the front end's thread once it has ended.
     using Then = std::function<void()>;
     using Step = std::function<Then(Run&)>;
-    // Handed the text of what a step threw, on the front end's thread.
+    // Handed the operator's words for what a step threw (workflow::failureFrom),
+    // on the front end's thread.
     using Failed = std::function<void(const std::string&)>;
 
-    RunHost(RunSetup setup, Presenter& front, CrossingPresenter::Post toFront);
+    RunHost(RunSetup setup, AnsweringFront& front, CrossingPresenter::Post toFront);
     ~RunHost();
     RunHost(const RunHost&) = delete;
     RunHost& operator=(const RunHost&) = delete;

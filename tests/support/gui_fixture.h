@@ -69,11 +69,13 @@ inline bool nothingOpen(TForm1& f) {
     });
 }
 
-// A handler posts its step to the window's worker and returns: waits, with
-// the events running (boxes are answered meanwhile), until the step has
-// ended. False when it has not within a minute.
+// A handler posts its step to the window's worker, or opens a box, and
+// returns: waits, with the events running (boxes are answered meanwhile),
+// until the step has ended and no box or viewer is open. False when that
+// has not come within a minute.
 inline bool settled(const TForm1& f) {
-    return QTest::qWaitFor([&f] { return !f.stepRunning(); }, 60'000);
+    return QTest::qWaitFor([&f] { return !f.stepRunning() && !QApplication::activeModalWidget(); },
+                           60'000);
 }
 
 // An export runs on a thread of its own: waits until it has been told and
@@ -103,12 +105,16 @@ struct Program {
           form2(form2Settings(), folderText(output), &form1),
           form3(form3Settings(), folderText(output), &form1),
           ended(&form1, &TForm1::programEndRequested) {
-        form1.setViewers([this](const odbc::RowSet& rows,
-                                const std::vector<int>& widths) { form2.showRows(rows, widths); },
-                         [this](const odbc::RowSet& rows, const std::vector<int>& widths) {
-                             form3.showRows(rows, widths);
-                         },
-                         form2.columnFit());
+        form1.setViewers(
+            [this](const odbc::RowSet& rows, const std::vector<int>& widths,
+                   std::function<void()> closed) {
+                form2.showRows(rows, widths, std::move(closed));
+            },
+            [this](const odbc::RowSet& rows, const std::vector<int>& widths,
+                   std::function<void()> closed) {
+                form3.showRows(rows, widths, std::move(closed));
+            },
+            form2.columnFit());
     }
 
     TForm1 form1;
