@@ -37,8 +37,10 @@
 #include "opened_query.h"
 #include "text/date_time_text.h"
 #include "threads/hand_off.h"
+#include "threads/served.h"
 #include "workflow/check_steps.h"
 #include "workflow/crossing_presenter.h"
+#include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/presenter.h"
 #include "workflow/row_export.h"
@@ -884,6 +886,46 @@ class FrontQueue {
     std::deque<std::function<void()>> jobs_;
 };
 
+// A front end with a loop of its own opens the question and answers it
+// later, from its loop: the run waits on its thread until then. An answer
+// that comes after the front end closed (a box answered as the window goes)
+// reaches nothing.
+TEST(CrossingPresenter, TheRunWaitsForAnAnswerGivenLater) {
+    struct Later : testing_support::AnsweredOnReturn {
+        using AnsweredOnReturn::AnsweredOnReturn;
+        std::vector<std::function<void(bool)>> open;  // questions not answered yet
+        void openQuestion(std::string_view, std::string_view,
+                          std::function<void(bool)> answered) override {
+            open.push_back(std::move(answered));
+        }
+    };
+    Recorder said;
+    Later front(said);
+    FrontQueue queue;
+    std::optional<workflow::CrossingPresenter> crossing(std::in_place, front, queue.post());
+    std::atomic<int> answers = 0;
+    std::atomic<bool> lastYes = false;
+    std::thread worker([&] {
+        lastYes = crossing->confirm("Show:", "First?");
+        ++answers;
+        lastYes = crossing->confirm("Show:", "Second?");
+        ++answers;
+    });
+    queue.carryOutUntil([&] { return front.open.size() == 1; });
+    EXPECT_EQ(answers, 0) << "the run went on before the answer";
+    front.open[0](true);
+    queue.carryOutUntil([&] { return front.open.size() == 2; });
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(lastYes);
+    crossing->close();  // the front end goes with the second question open
+    worker.join();
+    EXPECT_EQ(answers, 2);
+    EXPECT_FALSE(lastYes);
+    crossing.reset();
+    front.open[1](true);  // too late: nobody waits for it
+    front.open[0](true);  // and a second answer to the first
+}
+
 // The run's host: steps run in order on its own thread, each step's end (or
 // the text of what it threw) on the front end's thread after what the step
 // told; the run is asked between steps there.
@@ -925,6 +967,53 @@ TEST(RunHost, StepsRunOnItsThreadAndEndOnTheFrontEnds) {
     EXPECT_EQ(said.said.back(), workflow::messages::kAnalyzed);
     EXPECT_EQ(host.ask([](const workflow::Run& r) { return r.everCount(); }), 2u);
     EXPECT_EQ(host.ask([](const workflow::Run& r) { return r.grid().diffCount(); }), 1);
+}
+
+// Whatever a step throws ends it, in the operator's words: running out of
+// memory as such, never the type's name; a misuse of the ODBC layer as the
+// program's own fault, not as the database's words; even what is no
+// exception at all.
+TEST(RunHost, EveryThrownStepEndsInTheOperatorsWords) {
+    FixtureDatabase db(keyTable("EVERVAL", {"1"}) + keyTable("ETTIFNVAL", {"1"}));
+    testing_support::TempDir out;
+    Recorder said;
+    testing_support::AnsweredOnReturn answering(said);
+    FrontQueue front;
+    workflow::RunHost host({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, answering,
+                           front.post());
+    const std::string misuse = workflow::messages::programFault("query without a database");
+    const struct {
+        const char* name;
+        std::function<void()> thrower;
+        std::string words;
+    } cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); },
+         std::string(workflow::messages::kNotEnoughMemory)},
+        {"a misuse", [] { throw odbc::Misuse("query without a database"); }, misuse},
+        {"the database", [] { throw odbc::Error("HY000", 5, "database is locked"); },
+         "database is locked"},
+        {"no exception", [] { throw 42; }, workflow::messages::programFault("an unknown failure")},
+    };
+    std::vector<std::string> ended;
+    for (const auto& c : cases) {
+        host.post(
+            [&c](workflow::Run&) -> workflow::RunHost::Then {
+                c.thrower();
+                return {};
+            },
+            [&ended](const std::string& failure) { ended.push_back(failure); });
+    }
+    front.carryOutUntil([&] { return !host.stepRunning(); });
+    ASSERT_EQ(ended.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ended[i], cases[i].words) << cases[i].name;
+    }
+    // A real misuse through the program's own query: no SQLSTATE, its words.
+    odbc::Query unbound;
+    const auto failure = workflow::failureOf([&] { unbound.open(); });
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->sqlState.empty());
+    EXPECT_EQ(failure->words, misuse);
 }
 
 // A host that goes while its step waits for the front end (a question no
@@ -993,6 +1082,41 @@ TEST(HandOff, InOrderThroughItsBoundUntilClosedOrStopped) {
     EXPECT_FALSE(full.take());
     EXPECT_FALSE(full.tryTake());
     EXPECT_FALSE(full.put(3));
+}
+
+// The one way the core starts a thread: items served in order on a thread
+// of its own; a failure of the serving refuses the giver's next item and
+// comes back from finish(), once.
+TEST(Served, InOrderOnItsThreadAndItsFailureComesBack) {
+    std::vector<int> served;  // the serving thread's alone until finish()
+    std::thread::id servedOn;
+    {
+        threads::Served<int> serving([&](int& item) {
+            servedOn = std::this_thread::get_id();
+            served.push_back(item);
+        });
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_TRUE(serving.put(i));
+        }
+        serving.finish();
+        EXPECT_NO_THROW(serving.finish());
+    }
+    ASSERT_EQ(served.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(served.begin(), served.end()));
+    EXPECT_NE(servedOn, std::this_thread::get_id());
+
+    threads::Served<int> failing([](int& item) {
+        if (item == 2) {
+            throw std::runtime_error("served 2");
+        }
+    });
+    bool refused = false;
+    for (int i = 0; i < 1'000'000 && !refused; ++i) {
+        refused = !failing.put(i);  // refused once 2 has failed
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_THROW(failing.finish(), std::runtime_error);
+    EXPECT_NO_THROW(failing.finish());
 }
 
 TEST(Worker, RunsEveryJobPostedBeforeItEndsInOrder) {

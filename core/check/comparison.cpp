@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "check/key_set.h"
-
 namespace check {
 
 Comparison::Comparison(Hash hash)
-    : hash_(hash ? hash : &KeySet::hashOf), worker_([this] { work(); }) {
+    : hash_(hash ? hash : &KeySet::hashOf), chunks_([this](Chunk& chunk) { take(chunk); }) {
     pending_.reserve(kChunkKeys, kChunkKeys * 16);
 }
 
-Comparison::~Comparison() {
-    // Not finished (a failed read): the keys waiting are dropped.
-    chunks_.stop();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-}
+// Not finished (a failed read): the keys waiting are dropped.
+Comparison::~Comparison() = default;
 
 void Comparison::addEttifn(std::string_view key) {
     if (current_ != Side::Ettifn) {
@@ -76,33 +69,17 @@ CheckResult Comparison::finish() {
         handOver(current_);
     }
     current_ = Side::End;
-    chunks_.close();
-    worker_.join();
-    if (failure_) {
-        std::rethrow_exception(failure_);
-    }
+    chunks_.finish();  // rethrows what failed there; the keys still handed over are dropped
     return std::move(result_);
 }
 
-void Comparison::work() {
-    try {
-        std::optional<KeySet> known(std::in_place, result_.ettifn);
-        while (std::optional<Chunk> chunk = chunks_.take()) {
-            take(std::move(*chunk), known);
-        }
-    } catch (...) {
-        failure_ = std::current_exception();
-        chunks_.stop();  // the keys still handed over are dropped
-    }
-}
-
-void Comparison::take(Chunk chunk, std::optional<KeySet>& known) {
+void Comparison::take(Chunk& chunk) {
     CheckResult& r = result_;
     const bool ettifn = chunk.side == Side::Ettifn;
     if (chunk.restart && ettifn) {
         r.ettifn.release();
         r.ettifnCount = 0;
-        known.emplace(r.ettifn);
+        known_.emplace(r.ettifn);
     } else if (chunk.restart) {
         r.ever.release();
         r.everCount = 0;
@@ -122,7 +99,7 @@ void Comparison::take(Chunk chunk, std::optional<KeySet>& known) {
         std::uint32_t hashes[kGroup];
         for (std::size_t g = 0; g < count; ++g) {
             hashes[g] = hash_(list[first + g]);
-            known->prefetch(hashes[g]);
+            known_->prefetch(hashes[g]);
         }
         for (std::size_t g = 0; g < count; ++g) {
             const std::size_t position = first + g;
@@ -132,10 +109,10 @@ void Comparison::take(Chunk chunk, std::optional<KeySet>& known) {
             }
             if (ettifn) {
                 ++r.ettifnCount;
-                known->insert(position, hashes[g]);
+                known_->insert(position, hashes[g]);
             } else {
                 ++r.everCount;
-                if (!known->contains(key, hashes[g])) {
+                if (!known_->contains(key, hashes[g])) {
                     r.missing.push_back(static_cast<std::uint32_t>(position));
                 }
             }

@@ -12,16 +12,14 @@
 #include <exception>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "check/key_set.h"
 #include "text/chunked_text_list.h"
 #include "text/text_list.h"
-#include "threads/hand_off.h"
+#include "threads/served.h"
 
 namespace check {
-
-class KeySet;
 
 struct CheckResult {
     text::ChunkedTextList ever;          // every EVER value read, trimmed, in reading order
@@ -61,18 +59,18 @@ class Comparison {
 
     void add(Side side, std::string_view key);
     void handOver(Side side, bool restart = false);
-    // The worker: takes chunk after chunk until the end.
-    void work();
-    void take(Chunk chunk, std::optional<KeySet>& known);
+    // On the worker: the keys of one chunk taken in.
+    void take(Chunk& chunk);
 
     Hash hash_;
     Side current_ = Side::Ettifn;
     text::TextList pending_;
 
-    threads::HandOff<Chunk> chunks_;
-    std::exception_ptr failure_;  // the worker's; read once it has ended
+    // The worker's alone until finish().
     CheckResult result_;
-    std::thread worker_;
+    std::optional<KeySet> known_{std::in_place, result_.ettifn};
+    // Last: its thread starts once the rest is there.
+    threads::Served<Chunk> chunks_;
 };
 
 }  // namespace check

@@ -5,7 +5,14 @@
 namespace odbc::detail {
 
 DisplayTexts::DisplayTexts(const std::vector<text::ValueKind>& kinds, text::ChunkedTextList& cells)
-    : kinds_(kinds), cells_(cells), thread_([this] { turnAll(); }) {}
+    : kinds_(kinds),
+      cells_(cells),
+      turning_(
+          [this](DriverRows& rows) {
+              turn(rows);
+              spare_.put(std::move(rows));
+          },
+          2) {}
 
 DisplayTexts::~DisplayTexts() {
     try {
@@ -16,7 +23,7 @@ DisplayTexts::~DisplayTexts() {
 }
 
 void DisplayTexts::handOn() {
-    if (!waiting_.put(std::move(filling_))) {
+    if (!turning_.put(std::move(filling_))) {
         finish();  // throws the turning's failure
     }
     filling_ = spare_.tryTake().value_or(DriverRows());
@@ -24,31 +31,11 @@ void DisplayTexts::handOn() {
 }
 
 void DisplayTexts::finish() {
-    if (!thread_.joinable()) {
-        return;
-    }
     if (!filling_.ends.empty()) {
-        waiting_.put(std::move(filling_));
+        turning_.put(std::move(filling_));
         filling_.clear();
     }
-    waiting_.close();
-    thread_.join();
-    if (failure_) {
-        std::rethrow_exception(failure_);
-    }
-}
-
-void DisplayTexts::turnAll() {
-    while (std::optional<DriverRows> rows = waiting_.take()) {
-        try {
-            turn(*rows);
-        } catch (...) {
-            failure_ = std::current_exception();
-            waiting_.stop();  // the reading hears of it at its next hand-on
-            return;
-        }
-        spare_.put(std::move(*rows));
-    }
+    turning_.finish();
 }
 
 void DisplayTexts::turn(const DriverRows& rows) {

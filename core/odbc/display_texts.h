@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "text/chunked_text_list.h"
 #include "text/typed_text.h"
 #include "threads/hand_off.h"
+#include "threads/served.h"
 
 namespace odbc::detail {
 
@@ -47,19 +47,17 @@ class DisplayTexts {
     void finish();
 
   private:
-    void turnAll();
     void turn(const DriverRows& rows);
 
     const std::vector<text::ValueKind>& kinds_;
     text::ChunkedTextList& cells_;
     DriverRows filling_;
-    // Handed on, at most two at a time: the reading waits for the turning
-    // rather than keep the driver's values of the whole result.
-    threads::HandOff<DriverRows> waiting_{2};
     // Turned already, for the reading to fill again.
     threads::HandOff<DriverRows> spare_;
-    std::exception_ptr failure_;  // the turning's; read once it has ended
-    std::thread thread_;
+    // Handed on, at most two at a time: the reading waits for the turning
+    // rather than keep the driver's values of the whole result. Last: its
+    // thread starts once the rest is there.
+    threads::Served<DriverRows> turning_;
 };
 
 }  // namespace odbc::detail

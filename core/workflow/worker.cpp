@@ -4,24 +4,21 @@
 
 namespace workflow {
 
-Worker::Worker() : thread_([this] { serve(); }) {}
+Worker::Worker() = default;
 
 Worker::~Worker() {
-    jobs_.close();
-    thread_.join();
+    jobs_.finish();
 }
 
 void Worker::post(std::function<void()> job) {
     jobs_.put(std::move(job));
 }
 
-void Worker::serve() {
-    while (std::optional<std::function<void()>> job = jobs_.take()) {
-        try {
-            (*job)();
-        } catch (...) {
-            // Nobody waits for it here: a job tells its own failures.
-        }
+void Worker::serve(std::function<void()>& job) {
+    try {
+        job();
+    } catch (...) {
+        // Nobody waits for it here: a job tells its own failures.
     }
 }
 

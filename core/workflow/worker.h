@@ -10,9 +10,8 @@
 // only that job: the poster catches what it means to tell.
 
 #include <functional>
-#include <thread>
 
-#include "threads/hand_off.h"
+#include "threads/served.h"
 
 namespace workflow {
 
@@ -27,10 +26,9 @@ class Worker {
     void post(std::function<void()> job);
 
   private:
-    void serve();
+    static void serve(std::function<void()>& job);
 
-    threads::HandOff<std::function<void()>> jobs_;
-    std::thread thread_;  // last: it starts once the rest is there
+    threads::Served<std::function<void()>> jobs_{&Worker::serve};
 };
 
 }  // namespace workflow
