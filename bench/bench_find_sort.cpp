@@ -4,11 +4,14 @@
 // adds, beside the time the viewer itself takes to read and show the rows.
 //
 //   bench_find_sort [ROWS...]        (default: 1000000 2000000)
+//   bench_find_sort --ends N ROWS    then N sorts by a title and N exports
+//                                    of that viewer, each to its end
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "fixture_database.h"
 #include "gui_fixture.h"
 #include "measure.h"
+#include "modal_script.h"
 #include "opened_query.h"
 #include "text/date_time_text.h"
 #include "text/large_blocks.h"
@@ -36,7 +40,31 @@ void waitFor(Done&& done) {
     }
 }
 
-void measure(std::size_t rows) {
+// Sorts and exports the viewer `times` times each, every one waited for to
+// its end (the export's box answered); says how many ended.
+void endAgainAndAgain(TViewer& viewer, int times) {
+    ModalScript script;
+    int sorts = 0;
+    int exports = 0;
+    for (int i = 0; i < times; ++i) {
+        viewer.sortBy(i % 3);
+        waitFor([&viewer] { return !viewer.sorting(); });
+        ++sorts;
+        script.ok();
+        viewer.ButtonExc1->click();
+        waitFor([&] {
+            return script.done() && !viewer.exporting() && viewer.ButtonClose->isEnabled();
+        });
+        exports += script.texts().back().starts_with("Data-Download successful") ? 1 : 0;
+        // "TXT-Transfer" waits for the next showing.
+        viewer.ButtonClose->click();
+        viewer.show();
+    }
+    std::printf("ends: %d of %d sorts, %d of %d exports ended well\n", sorts, times, exports,
+                times);
+}
+
+void measure(std::size_t rows, int ends) {
     const std::string n = std::to_string(rows);
     FixtureDatabase db(
         "CREATE TABLE V (NAME TEXT, AMOUNT DOUBLE, DAY DATE, NOTE TEXT);"
@@ -87,6 +115,9 @@ void measure(std::size_t rows) {
                 held / (1 << 20), found, sorted[0], sorted[1], sorted[2], orderKept / (1 << 20),
                 sortPeak / (1 << 20));
     std::fflush(stdout);
+    if (ends > 0) {
+        endAgainAndAgain(viewer, ends);
+    }
 }
 
 }  // namespace
@@ -96,8 +127,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     text::applyStartupFormats();
     std::vector<std::size_t> sizes;
+    int ends = 0;
     for (int i = 1; i < argc; ++i) {
-        sizes.push_back(std::stoul(argv[i]));
+        if (std::string(argv[i]) == "--ends" && i + 1 < argc) {
+            ends = std::stoi(argv[++i]);
+        } else {
+            sizes.push_back(std::stoul(argv[i]));
+        }
     }
     if (sizes.empty()) {
         sizes = {1'000'000, 2'000'000};
@@ -105,6 +141,6 @@ int main(int argc, char** argv) {
     std::printf("%10s %9s %8s %8s %8s %8s %8s %9s %9s\n", "rows", "shown s", "MiB", "find s",
                 "text s", "number s", "date s", "order MiB", "peak MiB");
     for (const std::size_t rows : sizes) {
-        measure(rows);
+        measure(rows, ends);
     }
 }

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
-pattern=${2:-'workflow_test|check_test|odbc_test|main_window_test|check_run_test|viewer_test|detail_views_test|postgres_test'}
+pattern=${2:-'workflow_test|check_test|odbc_test|main_window_test|check_run_test|beside_test|viewer_test|detail_views_test|postgres_test'}
 
 scripts/build.sh >/dev/null
 scripts/sanitizer-tests.sh --build-only >/dev/null

@@ -306,7 +306,6 @@ class ViewerTest : public QObject {
                  qPrintable(html));
 
         // The context menu offers the same, and the sorts.
-        QCOMPARE(s.viewer.DBGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);
         QStringList offered;
         for (const QAction* a : s.viewer.DBGrid1->actions()) {
             offered << a->text();
@@ -1056,22 +1055,25 @@ class ViewerTest : public QObject {
         QApplication::setActiveWindow(&s.viewer);
         s.viewer.DBGrid1->setFocus();
         s.viewer.DBGrid1->setCurrentIndex(s.viewer.DBGrid1->model()->index(0, 0));
-        QTimer::singleShot(50, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (int i = 0; i < 4 && (!menu->activeAction() ||
-                                      menu->activeAction()->text() != "Sort Descending");
-                 ++i) {
-                QTest::keyClick(menu, Qt::Key_Down);
-            }
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
         // The Menu key, as the window system delivers it on X and Windows (the
         // offscreen platform has no such key): a context menu asked for by
-        // keyboard on the focused grid.
+        // keyboard on the focused grid. It pops up and the handler returns.
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10),
                                   s.viewer.DBGrid1->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(s.viewer.DBGrid1, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY2(menu, "no context menu popped up");
+        QStringList offered;
+        for (const QAction* a : menu->actions()) {
+            offered << a->text();
+        }
+        QCOMPARE(offered, QStringList({"Copy", "Sort Ascending", "Sort Descending"}));
+        for (int i = 0;
+             i < 4 && (!menu->activeAction() || menu->activeAction()->text() != "Sort Descending");
+             ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(!s.viewer.sorting());
         QCOMPARE(shown(0), QString("10|10|2|2|"));
 

@@ -1,6 +1,9 @@
 #include "controls.h"
 
 #include <QAbstractItemView>
+#include <QMenu>
+
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -79,6 +82,21 @@ class CtrlTabOut : public QObject {
 
 void leaveWithCtrlTab(QAbstractItemView* grid) {
     grid->installEventFilter(new CtrlTabOut(grid));
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void offerActionsInMenu(QAbstractItemView* grid) {
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid](QPoint at) {
+        auto* menu = new QMenu(grid);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addActions(grid->actions());
+        // A scroll area's position is its viewport's.
+        menu->popup(grid->viewport()->mapToGlobal(at));
+    });
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 
 #include "activities.h"
 #include "beside.h"
+#include "controls.h"
 #include "dialogs.h"
 #include "workflow/guarded.h"
 
@@ -190,7 +191,7 @@ void allowCopy(QTableView* grid, Activities* activities) {
     QObject::connect(copy, &QAction::triggered, grid,
                      [grid, activities] { copySelection(grid, activities); });
     grid->addAction(copy);
-    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    offerActionsInMenu(grid);
 }
 
 text::CopiedCells selectedCells(const QTableView* grid) {

@@ -5,6 +5,7 @@
 
 #include "odbc/row_set.h"
 #include "text_widths.h"
+#include "threads/served.h"
 
 namespace {
 
@@ -47,11 +48,12 @@ std::vector<int> widestTexts(const QFont& font, const odbc::RowSet& rows,
     const std::size_t half = count / 2;
     // This runs on the run's worker, not on the window's thread: its second
     // half starts as the core's threads do (a QThread held 24 MiB more of a
-    // million rows' measuring after it ended).
+    // million rows' measuring after it ended). What either half throws (out
+    // of memory) comes back here once both have ended.
+    std::vector<int> widths;
     std::vector<int> second;
-    std::thread other([&] { second = widestIn(font, rows, half, count, 2, {}); });
-    std::vector<int> widths = widestIn(font, rows, 0, half, 2, measured);
-    other.join();
+    threads::bothAtOnce([&] { widths = widestIn(font, rows, 0, half, 2, measured); },
+                        [&] { second = widestIn(font, rows, half, count, 2, {}); });
     for (std::size_t c = 0; c < widths.size(); ++c) {
         widths[c] = std::max(widths[c], second[c]);
     }

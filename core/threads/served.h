@@ -1,7 +1,8 @@
 #pragma once
 // A thread of its own that serves the items handed to it, in order: the
 // one way the core starts a thread (the run's worker, the texts turned
-// beside a reading, the comparison's hashing). It starts as it is made;
+// beside a reading, the comparison's hashing, the second half of a viewer's
+// columns measured). It starts as it is made;
 // finish() lets it serve what waits and waits for its end; going without
 // finish() stops it, dropping what waits. What `serve` throws stops the
 // queue (the giver's next put() is refused) and comes back from finish().
@@ -68,5 +69,30 @@ class Served {
     std::exception_ptr failure_;
     std::thread thread_;  // last: it starts once the rest is there
 };
+
+// Runs `here` on this thread while `beside` runs on a thread of its own;
+// returns once both have ended, throwing what either threw (this thread's
+// first).
+template <class Here>
+void bothAtOnce(Here&& here, std::function<void()> beside) {
+    Served<std::function<void()>> other([](std::function<void()>& job) { job(); });
+    other.put(std::move(beside));
+    std::exception_ptr failure;
+    try {
+        std::forward<Here>(here)();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        other.finish();
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 }  // namespace threads

@@ -65,8 +65,8 @@ class ModalScript {
         }
     }
 
-    // A step may open further modal boxes (an export from a viewer), so the
-    // polling goes on inside it; each showing of a modal widget is handled once.
+    // Each showing of a modal widget is handled once; a step may open
+    // further ones (an export from a viewer), handled as they come.
     void poll() {
         std::erase_if(handled_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
         QWidget* modal = QApplication::activeModalWidget();
@@ -80,8 +80,8 @@ class ModalScript {
                                       : modal->windowTitle().toStdString());
             close(modal);
         } else {
-            // Run outside this timer's slot: Qt does not fire a timer again
-            // while its slot runs, and the step may open nested boxes.
+            // Run outside this timer's slot, from the event loop, as an
+            // operator's click would come.
             Step step = std::move(steps_.front());
             steps_.pop_front();
             QTimer::singleShot(0, modal, [step, modal] { step(modal); });
