@@ -62,6 +62,7 @@ void endAgainAndAgain(TViewer& viewer, int times) {
     }
     std::printf("ends: %d of %d sorts, %d of %d exports ended well\n", sorts, times, exports,
                 times);
+    std::fflush(stdout);
 }
 
 void measure(std::size_t rows, int ends) {
@@ -118,6 +119,7 @@ void measure(std::size_t rows, int ends) {
     if (ends > 0) {
         endAgainAndAgain(viewer, ends);
     }
+    viewer.reject();  // it lets go of the rows before they go
 }
 
 }  // namespace

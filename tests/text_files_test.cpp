@@ -424,6 +424,11 @@ TEST(RowOrder, CellsAreOrderedAsTheyRead) {
     } cases[] = {
         {K::Integer, {"10", "2", "", "-3", "2"}, {2, 3, 1, 4, 0}, {0, 1, 4, 3, 2}},
         {K::Float, {"1,5E-7", "770,11", "-0,5", "1E20"}, {2, 0, 1, 3}, {3, 1, 0, 2}},
+        // Infinities at the ends of the numbers, NAN after them all.
+        {K::Float,
+         {"NAN", "1E20", "-INF", "-2", "INF", "0,1", "", "-0,5", "770,11", "NAN"},
+         {6, 2, 3, 7, 5, 8, 1, 4, 0, 9},
+         {0, 9, 4, 1, 8, 5, 7, 3, 2, 6}},
         {K::Date, {"20.11.2018", "05.01.2019", "31.12.2017"}, {2, 0, 1}, {1, 0, 2}},
         // One year, the days' order against the months'.
         {K::Date, {"02.03.2020", "01.04.2020", "03.01.2020"}, {2, 0, 1}, {1, 0, 2}},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <numeric>
 
 #include "text/date_time_text.h"
@@ -12,9 +13,10 @@ namespace text {
 namespace {
 
 // What a cell sorts by: empty cells, then cells read as a number (a number,
-// a date, a time), then texts.
+// a date, a time; "-INF" below every number and "INF" above, "NAN" after
+// them all, as a database orders them), then texts.
 struct Key {
-    enum Class : std::uint8_t { Empty, Number, Text } cls = Empty;
+    enum Class : std::uint8_t { Empty, Number, NotANumber, Text } cls = Empty;
     double number = 0;
     std::string_view text;
 };
@@ -138,7 +140,7 @@ Key keyOf(std::string_view cell, ValueKind kind) {
         case ValueKind::Bit:
             break;
     }
-    key.cls = number ? Key::Number : Key::Text;
+    key.cls = !number ? Key::Text : std::isnan(key.number) ? Key::NotANumber : Key::Number;
     return key;
 }
 
@@ -148,6 +150,7 @@ int compareKeys(const Key& a, const Key& b, bool collated) {
     }
     switch (a.cls) {
         case Key::Empty:
+        case Key::NotANumber:
             return 0;
         case Key::Number:
             return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
