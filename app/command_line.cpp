@@ -13,6 +13,7 @@
 #include "odbc/file_dsn.h"
 #include "output_folder.h"
 #include "program_paths.h"
+#include "workflow/messages.h"
 #include "workflow/unattended_check.h"
 
 #ifdef _WIN32
@@ -107,6 +108,12 @@ int setDatabase(const std::string& fileDsn, const std::optional<std::string>& da
                 const QString& given, bool keepExisting) {
     constexpr int kNamed = 0;
     constexpr int kLeftAsItWas = 2;
+    if (!odbc::hasDsnExtension(files::pathFromUtf8(fileDsn))) {
+        // --check would refuse the file that this wrote.
+        std::cerr << fileDsn << " was not changed: " << workflow::messages::fileDsnNotDsn(fileDsn)
+                  << '\n';
+        return kLeftAsItWas;
+    }
     std::error_code ignored;
     if (keepExisting && std::filesystem::exists(files::pathFromUtf8(fileDsn), ignored)) {
         std::cout << "DSN " << fileDsn << " kept as it was\n";

@@ -247,17 +247,25 @@ class CommandLineTest : public QObject {
                                << "The database path is empty.";
         QTest::newRow("no [ODBC] section") << QByteArray("DBQ=/old.db\r\n") << "/new.db"
                                            << "holds no [ODBC] section";
+        QTest::newRow("a relative path") << sample << "db/new.db"
+                                         << "is not whole";
+        QTest::newRow("a name --check refuses") << sample << "/new.db"
+                                                << "does not end in .dsn";
     }
     void setDatabaseRefusesWhatCannotStandInTheFile() {
         QFETCH(QByteArray, contents);
         QFETCH(QString, database);
         QFETCH(QString, said);
         TempDir here;
-        QFile dsn(QString::fromStdString((here / "Quorvast.dsn").string()));
+        // unixODBC looks for "<name>.dsn" where a name ends otherwise.
+        const QString name = QString::fromUtf8(QTest::currentDataTag()) == "a name --check refuses"
+                                 ? QStringLiteral("QUORVAST.DSN")
+                                 : QStringLiteral("Quorvast.dsn");
+        QFile dsn(QString::fromStdString((here / name.toStdString()).string()));
         QVERIFY(dsn.open(QIODevice::WriteOnly));
         dsn.write(contents);
         dsn.close();
-        const Ended e = run({"--set-database", database, "--dsn", "Quorvast.dsn"}, here.path());
+        const Ended e = run({"--set-database", database, "--dsn", name}, here.path());
         QCOMPARE(e.status, 2);
         QCOMPARE(e.out, QString());
         QVERIFY2(e.err.startsWith(dsn.fileName() + " was not changed: "), qPrintable(e.err));

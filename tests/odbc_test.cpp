@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -121,9 +126,15 @@ std::string fileBytes(const std::filesystem::path& path) {
 // stay; a file without one gets DBQ= under its [ODBC] title; a missing file
 // is written for the Access driver. The value is written in the bytes given.
 TEST(FileDsn, NamingTheDatabaseChangesItsLineAlone) {
+#ifdef _WIN32
     const std::string latin1 =
         "\\\\server\\Gr\xfc\xdf"
         "e\\Anlagen.accdb";
+#else
+    const std::string latin1 =
+        "/srv/Gr\xfc\xdf"
+        "e/Anlagen.accdb";
+#endif
     const struct {
         std::string before;
         std::string after;
@@ -134,9 +145,12 @@ TEST(FileDsn, NamingTheDatabaseChangesItsLineAlone) {
              "\r\nReadOnly=1\r\nSystemDB=C:\\x.mdw\r\n"},
         // Another section's database is not this DSN's; the key keeps its
         // spelling; LF-only lines come back with CR LF, as Notepad keeps them.
-        {"[other]\nDBQ=keep\n[odbc]\nDRIVER=SQLite3\n dbq = /old.db\nDBQ=second\n",
+        {"[other]\nDBQ=keep\n[odbc]\nDRIVER=SQLite3\n dbq = /old.db\nStepAPI=1\n",
          "[other]\r\nDBQ=keep\r\n[odbc]\r\nDRIVER=SQLite3\r\n dbq =" + latin1 +
-             "\r\nDBQ=second\r\n"},
+             "\r\nStepAPI=1\r\n"},
+        // A byte-order mark before the title, as Notepad saves UTF-8.
+        {"\xEF\xBB\xBF[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/old.db\r\n",
+         "\xEF\xBB\xBF[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=" + latin1 + "\r\n"},
         {"[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=/old.db\r\nStepAPI=1\r\n",
          "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" + latin1 + "\r\nStepAPI=1\r\n"},
         {"; made by hand\r\n[ODBC]\r\nDRIVER={Microsoft Access Driver (*.mdb, *.accdb)}\r\n",
@@ -164,6 +178,13 @@ TEST(FileDsn, NamingTheDatabaseChangesItsLineAlone) {
 // A database path that would become a setting of its own, or a file that is
 // no file DSN, leaves the file as it was and says why.
 TEST(FileDsn, ADatabaseThatCannotBeNamedLeavesTheFileAsItWas) {
+#ifdef _WIN32
+    const std::string kWhole = "C:\\";
+    const std::string kSeparator = "\\";
+#else
+    const std::string kWhole = "/";
+    const std::string kSeparator = "/";
+#endif
     TempDir dir;
     const auto dsn = dir / "Quorvast.dsn";
     const std::string sample = "[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/old.db\r\n";
@@ -177,8 +198,15 @@ TEST(FileDsn, ADatabaseThatCannotBeNamedLeavesTheFileAsItWas) {
         {sample, "{C:\\db.accdb}", "a brace"},
         {sample, std::string("C:\\db\0.accdb", 12), "a line break"},
         {sample, "  ", "is empty"},
-        {"DRIVER=SQLite3\r\nDBQ=/old.db\r\n", "/new.db", "holds no [ODBC] section"},
-        {std::string("\x01\xff[ODBC\x00]", 9), "/new.db", "holds no [ODBC] section"},
+        {sample, "C:\\Daten\\\"x.accdb", "a quote"},
+        {sample, kWhole + "new.db ", "ends with a blank"},
+        {sample, kWhole + "Daten" + kSeparator, "names a folder"},
+        {sample, "Daten" + kSeparator + "new.db", "not whole"},
+        {"DRIVER=SQLite3\r\nDBQ=/old.db\r\n", kWhole + "new.db", "holds no [ODBC] section"},
+        {std::string("\x01\xff[ODBC\x00]", 9), kWhole + "new.db", "holds no [ODBC] section"},
+        // The driver manager reads one of them, which this program cannot know.
+        {"[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=/old.db\r\nDatabase=/older.db\r\n",
+         kWhole + "new.db", "in 2 lines"},
     };
     for (const auto& c : cases) {
         std::ofstream(dsn, std::ios::binary | std::ios::trunc) << c.contents;
@@ -191,6 +219,62 @@ TEST(FileDsn, ADatabaseThatCannotBeNamedLeavesTheFileAsItWas) {
         EXPECT_EQ(fileBytes(dsn), c.contents);
     }
 }
+
+#ifndef _WIN32
+// The file DSN keeps what the administrator gave it: its owner and
+// permissions (it may hold a password), the link that points to it (the
+// file behind it is named anew); a read-only file and a link to nothing are
+// left as they are.
+TEST(FileDsn, NamingTheDatabaseKeepsTheFilesAccessAndLinks) {
+    TempDir dir;
+    const auto dsn = dir / "Quorvast.dsn";
+    const std::string sample = "[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/old.db\r\nPWD=secret\r\n";
+    const std::string named = "[ODBC]\r\nDRIVER=SQLite3\r\nDBQ=/new.db\r\nPWD=secret\r\n";
+    using std::filesystem::perms;
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read}) {
+        std::ofstream(dsn, std::ios::binary | std::ios::trunc) << sample;
+        std::filesystem::permissions(dsn, mode);
+        // A group of its own (nogroup), where this user may give it one.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown(dsn.c_str(), ::getuid(), 65534), 0);
+        }
+        odbc::setFileDsnDatabase(dsn, "/new.db");
+        EXPECT_EQ(fileBytes(dsn), named);
+        struct stat st {};
+        ASSERT_EQ(::stat(dsn.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, static_cast<unsigned>(mode));
+        if (root) {
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+    }
+
+    const auto behind = dir / "real.dsn";
+    std::filesystem::remove(dsn);
+    std::ofstream(behind, std::ios::binary) << sample;
+    std::filesystem::create_symlink(behind, dsn);
+    odbc::setFileDsnDatabase(dsn, "/new.db");
+    EXPECT_TRUE(std::filesystem::is_symlink(dsn));
+    EXPECT_EQ(fileBytes(behind), named);
+
+    std::filesystem::remove(behind);
+    EXPECT_THROW(odbc::setFileDsnDatabase(dsn, "/new.db"), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_symlink(dsn));
+    EXPECT_FALSE(std::filesystem::exists(behind)) << "a link to nothing stays one";
+
+    std::filesystem::remove(dsn);
+    std::ofstream(dsn, std::ios::binary) << sample;
+    std::filesystem::permissions(dsn, perms::owner_read | perms::group_read | perms::others_read);
+    try {
+        odbc::setFileDsnDatabase(dsn, "/new.db");
+        ADD_FAILURE() << "a read-only file was named anew";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fileBytes(dsn), sample);
+}
+#endif
 
 // The driver reaches the database that the file DSN names now.
 TEST(FileDsn, TheDriverReachesTheDatabaseNamedAnew) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,10 @@ bool ExclusiveFile::isOpen() const {
     return handle_ != nullptr;
 }
 
+bool ExclusiveFile::takeAccessOf(const std::filesystem::path&) {
+    return true;
+}
+
 #else
 
 bool ExclusiveFile::create(const std::filesystem::path& path) {
@@ -88,6 +93,19 @@ bool ExclusiveFile::close() {
 
 bool ExclusiveFile::isOpen() const {
     return fd_ >= 0;
+}
+
+bool ExclusiveFile::takeAccessOf(const std::filesystem::path& original) {
+    struct stat st {};
+    if (::stat(original.c_str(), &st) != 0) {
+        return failed();
+    }
+    // The owner first: giving a file away clears its set-ID bits. Only root
+    // may give a file to another user; anyone keeps the permissions.
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0 && errno != EPERM) {
+        return failed();
+    }
+    return ::fchmod(fd_, st.st_mode & 07777) == 0 || failed();
 }
 
 #endif

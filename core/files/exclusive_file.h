@@ -22,6 +22,10 @@ class ExclusiveFile {
 
     // False once anything failed.
     bool write(const char* data, std::size_t size);
+    // Gives the file the owner, group and permissions of `original` (where
+    // the system lets this program give that owner; the permissions always).
+    // On Windows a file takes its folder's rights, and this does nothing.
+    bool takeAccessOf(const std::filesystem::path& original);
     bool close();
     bool isOpen() const;
     // Why the last step that failed failed.

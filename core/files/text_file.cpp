@@ -64,6 +64,10 @@ TextFileWriter::~TextFileWriter() {
     }
 }
 
+void TextFileWriter::keepAccessOf(const std::filesystem::path& original) {
+    noteFailure(out_.takeAccessOf(original));
+}
+
 void TextFileWriter::noteFailure(bool succeeded) {
     if (!succeeded && !error_) {
         error_ = out_.error();

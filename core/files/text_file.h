@@ -35,6 +35,10 @@ class TextFileWriter {
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     void writeLine(std::string_view line);
+    // The file takes the owner and permissions of `original`, the file it
+    // replaces (see ExclusiveFile::takeAccessOf); before the first line, so
+    // that nothing is ever readable by more than could read the original.
+    void keepAccessOf(const std::filesystem::path& original);
 
     // Flushes, closes and puts the file in its place; throws
     // std::runtime_error with the system's reason for the first step that

@@ -49,6 +49,10 @@ struct DsnLine {
 };
 
 DsnLine readLine(std::string_view line) {
+    // A file saved by Notepad as UTF-8 opens with a byte-order mark.
+    if (line.starts_with("\xEF\xBB\xBF")) {
+        line.remove_prefix(3);
+    }
     const std::string_view text = trimmed(line);
     if (text.starts_with('[')) {
         return {true, lower(text) == "[odbc]", {}, {}};
@@ -84,10 +88,14 @@ std::vector<std::string> linesOf(const std::filesystem::path& fileDsn) {
     return lines;
 }
 
-// The lines with `database` named: the first database line of the [ODBC]
-// section replaced, or a DBQ= line put after the section's title.
-std::vector<std::string> withDatabase(std::vector<std::string> lines, std::string_view database) {
+// The lines with `database` named: the database line of the [ODBC]
+// section replaced, or a DBQ= line put after the section's title. Throws
+// where the section names a database twice: which of them a driver reads
+// is its own affair, so no one line can be said to name it.
+std::vector<std::string> withDatabase(const std::filesystem::path& fileDsn,
+                                      std::vector<std::string> lines, std::string_view database) {
     std::optional<std::size_t> title;
+    std::vector<std::size_t> named;
     bool inOdbc = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DsnLine line = readLine(lines[i]);
@@ -96,19 +104,61 @@ std::vector<std::string> withDatabase(std::vector<std::string> lines, std::strin
             if (inOdbc && !title) {
                 title = i;
             }
-            continue;
-        }
-        if (inOdbc && (line.key == "dbq" || line.key == "database")) {
-            lines[i] = lines[i].substr(0, lines[i].find('=') + 1) + std::string(database);
-            return lines;
+        } else if (inOdbc && (line.key == "dbq" || line.key == "database")) {
+            named.push_back(i);
         }
     }
     if (!title) {
-        return {};
+        throw std::runtime_error(files::pathToUtf8(fileDsn) +
+                                 " holds no [ODBC] section; it was left as it is.");
     }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*title) + 1,
-                 "DBQ=" + std::string(database));
+    if (named.size() > 1) {
+        throw std::runtime_error(files::pathToUtf8(fileDsn) + " names a database in " +
+                                 std::to_string(named.size()) +
+                                 " lines (DBQ= or Database=); leave one and try again.");
+    }
+    if (named.size() == 1) {
+        std::string& line = lines[named.front()];
+        line = line.substr(0, line.find('=') + 1) + std::string(database);
+    } else {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*title) + 1,
+                     "DBQ=" + std::string(database));
+    }
     return lines;
+}
+
+// Where a file DSN is written: the file a symbolic link points to, so that
+// the link stays and the file the driver manager reads is the one named.
+std::filesystem::path fileBehindLinks(const std::filesystem::path& fileDsn) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(fileDsn, error)) {
+        return fileDsn;
+    }
+    const std::filesystem::path target = std::filesystem::canonical(fileDsn, error);
+    if (error) {
+        throw std::runtime_error(files::pathToUtf8(fileDsn) +
+                                 " is a link to a file that is not there; it was left as it is.");
+    }
+    return target;
+}
+
+bool isReadOnly(const std::filesystem::path& file) {
+    using std::filesystem::perms;
+    std::error_code error;
+    const perms p = std::filesystem::status(file, error).permissions();
+    return !error &&
+           (p & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+}
+
+// A database path the driver would read from whatever folder the program
+// runs in. A drive, a share or the root counts as whole on every system (a
+// file DSN may be made elsewhere for Windows, and Wine reads the root's
+// paths as they stand).
+bool isRelative(std::string_view database) {
+    const bool drive = database.size() >= 3 &&
+                       std::isalpha(static_cast<unsigned char>(database[0])) &&
+                       database[1] == ':' && (database[2] == '\\' || database[2] == '/');
+    return !drive && !database.starts_with('/') && !database.starts_with('\\');
 }
 
 }  // namespace
@@ -167,12 +217,24 @@ std::optional<std::string> unfitDatabasePath(std::string_view database) {
         return "The database path is empty.";
     }
     const bool unfit = std::any_of(database.begin(), database.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == '{' || c == '}';
+        return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == '{' || c == '}' || c == '"';
     });
     if (unfit) {
         return "The database path holds a line break (or another control character), a "
-               "semicolon or a brace, which the driver manager would read as a setting of its "
-               "own: rename or move the database.";
+               "semicolon, a brace or a quote, which the driver manager would read as a setting "
+               "of its own: rename or move the database.";
+    }
+    if (trimmed(database).size() != database.size()) {
+        return "The database path begins or ends with a blank, which the driver manager drops: "
+               "it would name another file.";
+    }
+    if (database.ends_with('\\') || database.ends_with('/')) {
+        return "The database path ends with a separator: it names a folder, not a database.";
+    }
+    if (isRelative(database)) {
+        return "The database path is not whole (it does not begin with a drive, a share or the "
+               "root): a check would look for it in whatever folder it is started from. Give "
+               "the whole path.";
     }
     return std::nullopt;
 }
@@ -181,19 +243,29 @@ void setFileDsnDatabase(const std::filesystem::path& fileDsn, std::string_view d
     if (const auto why = unfitDatabasePath(database)) {
         throw std::runtime_error(*why);
     }
+    const std::filesystem::path file = fileBehindLinks(fileDsn);
     std::error_code ignored;
+    const bool there = std::filesystem::exists(file, ignored);
     std::vector<std::string> lines;
-    if (std::filesystem::exists(fileDsn, ignored)) {
-        lines = withDatabase(linesOf(fileDsn), database);
-        if (lines.empty()) {
+    if (there) {
+        if (isReadOnly(file)) {
             throw std::runtime_error(files::pathToUtf8(fileDsn) +
-                                     " holds no [ODBC] section; it was left as it is.");
+                                     " is read-only; it was left as it is.");
         }
+        lines = withDatabase(fileDsn, linesOf(file), database);
     } else {
         lines = {"[ODBC]", "DRIVER=" + std::string(kAccessDriver), "DBQ=" + std::string(database),
                  "ReadOnly=0"};
     }
-    files::writeLines(fileDsn, lines);
+    files::TextFileWriter out(file);
+    if (there) {
+        // It may hold a password: whoever could not read it before cannot now.
+        out.keepAccessOf(file);
+    }
+    for (const std::string& line : lines) {
+        out.writeLine(line);
+    }
+    out.close();
 }
 
 }  // namespace odbc
