@@ -512,6 +512,45 @@ TEST(Run, StampsAreTakenAtTheStartAndAfterTheAnalysis) {
     EXPECT_GT(timeOfDay(run.stopStamp()), timeOfDay(whenAnalyzed));
 }
 
+// A check that fails says so on its first line, the cause below it: the
+// database's words, or running out of memory in the operator's words (here
+// where the grid's blocks are handed over, and where a viewer's columns are
+// measured, which shows no viewer then).
+TEST(Run, AFailedStepSaysWhatFailedOnItsFirstLine) {
+    namespace m = workflow::messages;
+    FixtureDatabase db(keyTable("EVERVAL", {"1", "2"}) + keyTable("ETTIFNVAL", {"1", "3"}) +
+                       "CREATE TABLE Ever (ANLAGE TEXT); CREATE TABLE Ettifn (ANLAGE TEXT, "
+                       "BELNR TEXT); INSERT INTO Ettifn VALUES ('1', NULL);");
+    testing_support::TempDir out;
+    struct OutOfMemory : Recorder {
+        bool whenListed = false;
+        void listed(check::ListedBlock block) override {
+            if (whenListed) {
+                throw std::bad_alloc();
+            }
+            Recorder::listed(std::move(block));
+        }
+    } said;
+    workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, said);
+    ASSERT_TRUE(run.startUp());
+    said.whenListed = true;
+    EXPECT_EQ(run.check(), workflow::Run::CheckEnd::Failed);
+    EXPECT_EQ(said.said.back(), m::withCause(m::kCheckFailed, m::kNotEnoughMemory));
+
+    db.execute("DROP TABLE EVERVAL; " + keyTable("EVERVAL", {"1"}, "OTHER"));
+    EXPECT_EQ(run.check(), workflow::Run::CheckEnd::Failed);
+    EXPECT_EQ(said.said.back(), m::withCause(m::kCheckFailed, "Field not found : \"ANLAGE1\""));
+
+    run.fitColumnsWith(
+        [](const odbc::RowSet&, const std::function<void(std::size_t)>&) -> std::vector<int> {
+            throw std::bad_alloc();
+        });
+    said.shown = false;
+    run.showRawData();
+    EXPECT_FALSE(said.shown);
+    EXPECT_EQ(said.said.back(), m::withCause(m::kRawNotShown, m::kNotEnoughMemory));
+}
+
 // The probe's failure keeps the database's state, code and words up to the
 // box; a file that is not there is the program's own word, without a state.
 TEST(Database, TheProbesFailureKeepsItsCause) {
@@ -993,6 +1032,12 @@ TEST(RunHost, EveryThrownStepEndsInTheOperatorsWords) {
         {"the database", [] { throw odbc::Error("HY000", 5, "database is locked"); },
          "database is locked"},
         {"no exception", [] { throw 42; }, workflow::messages::programFault("an unknown failure")},
+        {"no thread to be had",
+         [] {
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
+         std::string(workflow::messages::kNotEnoughMemory)},
     };
     std::vector<std::string> ended;
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "workflow/guarded.h"
 
 #include <new>
+#include <system_error>
 
 #include "odbc/error.h"
 #include "workflow/messages.h"
@@ -19,6 +20,12 @@ Failure failureFrom(std::exception_ptr thrown) noexcept {
             return Failure{{}, 0, messages::programFault(e.what())};
         } catch (const std::bad_alloc&) {
             return Failure{{}, 0, std::string(messages::kNotEnoughMemory)};
+        } catch (const std::system_error& e) {
+            // A thread that the system could not start: memory again.
+            if (e.code() == std::errc::resource_unavailable_try_again) {
+                return Failure{{}, 0, std::string(messages::kNotEnoughMemory)};
+            }
+            return Failure{{}, 0, e.what()};
         } catch (const std::exception& e) {
             return Failure{{}, 0, e.what()};
         } catch (...) {

@@ -20,6 +20,9 @@ inline std::string accessSucceeded(std::string_view outputFolder) {
 inline constexpr std::string_view kInitialized = "Data were initialized!";
 inline constexpr std::string_view kTableEmpty = "One data table is empty!";
 inline constexpr std::string_view kAnalyzed = "Data successfully analized!";
+// The first line of a check that failed, its cause below.
+inline constexpr std::string_view kCheckFailed =
+    "The check could not be completed! The files of the last check stay as they were.";
 inline std::string fileNotWritten(std::string_view path) {
     return "The file " + std::string(path) + " could not be written!";
 }

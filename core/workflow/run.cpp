@@ -59,7 +59,7 @@ Run::CheckEnd Run::check() {
         // The operator can check again or quit: nothing of the run stays open.
         db.CloseDatabase();
         presenter_.runBusy(false);
-        presenter_.message(failure->words);
+        presenter_.message(m::withCause(m::kCheckFailed, failure->words));
         return CheckEnd::Failed;
     }
     return end;
@@ -228,9 +228,18 @@ void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) 
         p.message(m::withCause(m::onlyRowsRead(rows.rowCount()), rows.unreadCause()));
     }
     std::vector<int> widths;
-    if (fitColumns_) {
-        widths = fitColumns_(rows,
-                             [&p](std::size_t measured) { p.longStep(m::kStepFitting, measured); });
+    const auto notMeasured = failureOf([&] {
+        if (fitColumns_) {
+            widths = fitColumns_(
+                rows, [&p](std::size_t measured) { p.longStep(m::kStepFitting, measured); });
+        }
+    });
+    if (notMeasured) {
+        // Out of memory, most likely: a viewer now would fail the same way.
+        p.runBusy(false);
+        p.message(m::withCause(view == DetailView::Target ? m::kTargetNotShown : m::kRawNotShown,
+                               notMeasured->words));
+        return;
     }
     p.showRows(view, rows, widths);
 }
