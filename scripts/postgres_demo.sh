@@ -58,6 +58,8 @@ FROM (SELECT g, CASE WHEN x % 20 = 7 THEN x + 1 ELSE x END AS id
                            ELSE floor(random() * ($pool + $pool / 50))::bigint END AS x
             FROM generate_series(0, $ettifn - 1) g) raw) ids;
 
+-- "Target" makes DIFF_ANLAGEN with a column of Access's COUNTER type.
+CREATE DOMAIN counter AS integer;
 CREATE VIEW EVERVAL AS
     SELECT CAST(ANLAGE AS BIGINT) AS ANLAGE1, VERTRAG, EINZDAT, AUSZDAT, KUNDE FROM Ever;
 CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1, BELNR, OPERAND, AB, BIS, WERT FROM Ettifn;

@@ -18,6 +18,7 @@
 #include "opened_query.h"
 #include "postgres_server.h"
 #include "text/date_time_text.h"
+#include "workflow/messages.h"
 
 using namespace testing_support;
 
@@ -266,6 +267,7 @@ class PostgresTest : public QObject {
         QVERIFY2(!watch.isActive(), "the check ended before its first count");
         const std::string& said = s.script.texts().back();
         QVERIFY2(said != kAnalyzed && !said.empty(), said.c_str());
+        QCOMPARE(Said(said).message, std::string(workflow::messages::kCheckFailed));
         QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check"));
         QVERIFY(!s.p.form1.LabelWait->isVisibleTo(&s.p.form1));
         QCOMPARE(s.p.ended.count(), 0);
@@ -280,6 +282,47 @@ class PostgresTest : public QObject {
         QCOMPARE(ever, std::size_t{1000000});
         QCOMPARE(ettifn, std::size_t{500000});
         QCOMPARE(s.p.form1.DiffCount(), 500000);
+    }
+
+    // The server ends the session while "Target" fills DIFF_ANLAGEN: the
+    // storing ends at the first insert that fails (no more are tried on the
+    // lost connection), one box says so with the connection's words, and no
+    // viewer opens.
+    void aConnectionLostWhileStoringEndsTarget() {
+        StartedOnPostgres s(
+            "CREATE TABLE Ever (ANLAGE TEXT);"
+            "CREATE VIEW EVERVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever;"
+            "CREATE VIEW ETTIFNVAL AS SELECT ANLAGE AS ANLAGE1 FROM Ever WHERE ANLAGE IN ('1', "
+            "'2');"
+            "CREATE VIEW EVERALL AS SELECT CAST(ANLAGE AS INTEGER) AS ANLAGE1 FROM Ever;"
+            "CREATE DOMAIN counter AS integer;"
+            "INSERT INTO Ever SELECT g::text FROM generate_series(1, 200000) g;");
+        s.script.ok();
+        s.p.form1.ButtonCheck->click();
+        QVERIFY(settled(s.p.form1));
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (s.p.form1.LabelStep->text().startsWith(
+                    QString::fromUtf8(workflow::messages::kStepStoring.data(),
+                                      static_cast<int>(workflow::messages::kStepStoring.size())))) {
+                watch.stop();
+                s.db.psql("postgres",
+                          "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                          "WHERE datname = 'quorvast' AND backend_type = 'client backend';");
+            }
+        });
+        watch.start();
+        s.script.yes().ok();
+        s.p.form1.ButtonSol1->click();
+        QVERIFY(settled(s.p.form1));
+        QVERIFY2(!watch.isActive(), "Target ended before it stored anything");
+        QVERIFY(s.script.done());
+        QVERIFY(s.script.unexpected().empty());
+        const Said said(s.script.texts().back());
+        QCOMPARE(said.message, std::string(workflow::messages::kTargetConnectionLost));
+        QVERIFY(!said.cause.empty());
+        QCOMPARE(enabledButtons(s.p.form1), QString("Quit Check Target ETTIFN"));
     }
 
     // A writer adds the same installations to both tables, one transaction

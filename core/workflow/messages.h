@@ -54,8 +54,11 @@ inline constexpr std::string_view kTargetNotPrepared =
     "The target table DIFF_ANLAGEN could not be prepared!";
 inline constexpr std::string_view kTargetNotSaved =
     "The target table DIFF_ANLAGEN could not be saved!";
+inline constexpr std::string_view kTargetConnectionLost =
+    "The connection to the database was lost while DIFF_ANLAGEN was filled: nothing of it was "
+    "saved, and no Target Data can be shown!";
 inline std::string notStored(std::size_t installations) {
-    return std::to_string(installations) +
+    return text::countText(installations) +
            (installations == 1 ? " installation" : " installations") +
            " could not be stored in DIFF_ANLAGEN: the target data lack " +
            (installations == 1 ? "it!" : "them!");

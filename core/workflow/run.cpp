@@ -177,6 +177,11 @@ void Run::targetSteps(Presenter& p) {
     }
     const ScratchTable::Copied copied = target.copy(
         grid_, [&p](std::size_t offered) { return p.abandonableStep(m::kStepStoring, offered); });
+    if (copied.lost) {
+        p.runBusy(false);
+        p.message(m::withCause(m::kTargetConnectionLost, copied.lost->words));
+        return;
+    }
     if (copied.abandoned || !p.abandonableStep(m::kStepSelecting, 0)) {
         return;
     }

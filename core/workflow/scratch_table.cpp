@@ -85,6 +85,10 @@ ScratchTable::Copied ScratchTable::copy(const check::ResultGrid& grid,
         if (notPrepared) {
             refuse(notPrepared->words);  // not one installation can be stored
         } else if (const auto cause = failureOf([&] { insert.execute(installation); })) {
+            if (cause->sqlState.starts_with("08")) {
+                copied.lost = cause;  // every further insert would fail the same way
+                return false;
+            }
             refuse(cause->words);
         }
         copied.abandoned = goOn && !goOn(copied.offered);

@@ -42,13 +42,17 @@ class ScratchTable {
         std::size_t refused = 0;  // of them, those the table did not take
         std::string firstCause;   // the database's words for the first of them
         bool abandoned = false;   // `goOn` answered false
+        // The connection was lost on the way (SQLSTATE class 08): nothing
+        // more was tried on it; its words.
+        std::optional<Failure> lost;
     };
 
     // Inserts grid rows 1 to diffCount(), each installation once where it
     // repeats the row above. An installation the table does not take (not
     // a number, or beyond its integer column: Access's INT is 32 bits) is
-    // counted and the copy goes on. `goOn` is asked after each installation
-    // with the number offered so far; false ends the copy.
+    // counted and the copy goes on; a lost connection ends it. `goOn` is
+    // asked after each installation with the number offered so far; false
+    // ends the copy.
     Copied copy(const check::ResultGrid& grid,
                 const std::function<bool(std::size_t offered)>& goOn = {});
 
