@@ -28,6 +28,7 @@
 #include "placement.h"
 #include "row_set_model.h"
 #include "text/date_time_text.h"
+#include "text_collation.h"
 #include "text_widths.h"
 #include "tviewer.h"
 
@@ -992,6 +993,34 @@ class ViewerTest : public QObject {
         }
         QCOMPARE(shown, QStringList({"", "", "10", "9", "apfel", "Apfel", "Arger", "ärger", "Ärger",
                                      "ol", "Ol", "Öl", "Zebra"}));
+    }
+
+    // A text whose key runs past the first guess of its size (long runs of
+    // capital umlauts, ß and ẞ, a ligature, other scripts) is keyed whole:
+    // texts that differ only in the accent or the case of their last letter
+    // (told at the end of a key, after every letter's base) are ordered by
+    // it.
+    void longCollationKeysAreKeptWhole() {
+        const text::CollationKey key = operatorsCollation();
+        auto keyOf = [&key](const std::string& text) {
+            std::string k;
+            key(text, k);
+            return k;
+        };
+        auto times = [](const std::string& part, int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i) {
+                s += part;
+            }
+            return s;
+        };
+        for (const std::string& run : {times("Ä", 300), times("ÖÜ", 200), times("ßẞ", 200),
+                                       times("ﬃ", 300), times("日本", 200), times("Ä😀", 150)}) {
+            const std::string a = keyOf(run + "a");
+            QVERIFY2(a < keyOf(run + "ä"), run.substr(0, 12).c_str());
+            QVERIFY2(a < keyOf(run + "A"), run.substr(0, 12).c_str());
+            QVERIFY2(keyOf(run) < a, run.substr(0, 12).c_str());
+        }
     }
 
     // A click on a column's title sorts by it, a second one descending:

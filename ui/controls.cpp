@@ -1,13 +1,11 @@
 #include "controls.h"
 
 #include <QAbstractItemView>
-#include <QMenu>
-
-#include <QAbstractItemView>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 namespace ui {
@@ -84,17 +82,13 @@ void leaveWithCtrlTab(QAbstractItemView* grid) {
     grid->installEventFilter(new CtrlTabOut(grid));
 }
 
-}  // namespace ui
-
-namespace ui {
-
 void offerActionsInMenu(QAbstractItemView* grid) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid](QPoint at) {
         auto* menu = new QMenu(grid);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addActions(grid->actions());
-        // A scroll area's position is its viewport's.
+        // A mouse's position is the viewport's.
         menu->popup(grid->viewport()->mapToGlobal(at));
     });
 }
