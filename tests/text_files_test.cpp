@@ -355,6 +355,36 @@ TEST(TextFile, StalePartialFilesOfTheResultAreRemovedAndNothingElse) {
     EXPECT_TRUE(std::filesystem::exists(dir / hardLink));
 }
 
+// What a writer leaves when it is killed half-way (SIGKILL, which nothing
+// catches), under the name it made itself: the next run that writes the
+// same file removes it once it is older than a running check could be, and
+// leaves it while it may still be written.
+TEST(TextFile, AKilledWritersPartialFileIsRemovedOnceStale) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const auto age : {files::kStalePartialAge + std::chrono::minutes(1),
+                           files::kStalePartialAge - std::chrono::minutes(1)}) {
+        TempDir dir;
+        EXPECT_EXIT(
+            {
+                files::TextFileWriter writer(dir / "diff_anlagen1.txt");
+                writer.writeLine(std::string(100'000, 'x'));
+                std::raise(SIGKILL);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        std::vector<std::filesystem::path> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            left.push_back(entry.path());
+        }
+        ASSERT_EQ(left.size(), 1u) << "the killed writer left its partial file";
+        std::filesystem::last_write_time(left[0],
+                                         std::filesystem::file_time_type::clock::now() - age);
+        files::writeLines(dir / "diff_anlagen1.txt", {"the next run's"});
+        const bool stale = age > files::kStalePartialAge;
+        EXPECT_EQ(std::filesystem::exists(left[0]), !stale) << left[0].filename();
+        EXPECT_EQ(readBytes(dir / "diff_anlagen1.txt"), "the next run's\r\n");
+    }
+}
+
 // Another user's stale file of the partial form is not this user's to remove.
 TEST(TextFile, AnotherUsersStalePartialFileStays) {
     if (::geteuid() != 0) {
