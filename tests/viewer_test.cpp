@@ -458,13 +458,20 @@ class ViewerTest : public QObject {
     }
 
     // After "TXT-Transfer" the last row is the current one: the grid's
-    // current cell, its marker and the record line name it.
+    // current cell, its marker and the record line name it, and it is the
+    // one cell selected, whatever the operator had selected before; after a
+    // sort the first row is, in the same way.
     void afterAnExportTheLastRowIsCurrent() {
         text::applyStartupFormats();
         TempDir out;
         const int rows = RowSetModel::kRowsAtOnce + 2;  // the grid not yet told of them all
         Shown s("CREATE TABLE T (A INT);", numbersUpTo(rows), form3Settings(), out.path());
         s.show();
+        // The operator had a block of cells selected, the first row marked.
+        QItemSelectionModel* selection = s.viewer.DBGrid1->selectionModel();
+        const QAbstractItemModel* model = s.viewer.DBGrid1->model();
+        selection->select(QItemSelection(model->index(0, 0), model->index(2, 0)),
+                          QItemSelectionModel::Select);
         ModalScript script;
         script.ok();
         s.viewer.ButtonExc1->click();
@@ -474,8 +481,15 @@ class ViewerTest : public QObject {
         QCOMPARE(s.currentRow(), rows - 1);
         const QString count = QString::fromStdString(text::countText(std::size_t(rows)));
         QCOMPARE(s.viewer.LabelRecord->text(), "Row " + count + " of " + count);
-        QVERIFY(s.viewer.DBGrid1->selectionModel()->isSelected(
-            s.viewer.DBGrid1->model()->index(rows - 1, 0)));
+        QCOMPARE(selection->selectedIndexes(), QModelIndexList({model->index(rows - 1, 0)}));
+
+        // A sort makes its first row current, again the one cell selected.
+        selection->select(QItemSelection(model->index(5, 0), model->index(9, 0)),
+                          QItemSelectionModel::Select);
+        s.viewer.sort(0, true);
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.viewer.sorting(), "the sort did not end within 10 s", 10'000);
+        QCOMPARE(s.currentRow(), 0);
+        QCOMPARE(selection->selectedIndexes(), QModelIndexList({model->index(0, 0)}));
         // The count of rows written does not come back once the export has
         // ended (Qt tells it at most every 40 ms).
         QTest::qWait(120);
