@@ -88,6 +88,15 @@ status=$?
 [ -z "$(uninstall_entries)" ] || fail "an entry after a failed install: $(uninstall_entries)"
 [ ! -e "$folder/quorvast.exe" ] || fail "the program stayed after a failed install"
 cmp -s "$folder/Quorvast.dsn" "$work/dsn.before" || fail "a failed install changed the file DSN"
+# A folder, its backslash last: it reaches the program whole (not as a quote,
+# the closing one escaped) by the action that doubles it, and is refused.
+msiexec_run folder.log /i "$(wine_path "$msi")" 'DBQ=C:\Daten\'
+status=$?
+[ "$status" != 0 ] && [ "$status" != 3010 ] || fail "a DBQ naming a folder was installed"
+tr -d "\\000" <"$work/folder.log" | grep -q 'Doing action: NameDatabaseEndingInBackslash' ||
+    fail "a DBQ ending in a backslash was not handed on by the action that keeps it whole"
+[ -z "$(uninstall_entries)" ] || fail "an entry after a failed install: $(uninstall_entries)"
+cmp -s "$folder/Quorvast.dsn" "$work/dsn.before" || fail "a failed install changed the file DSN"
 
 sed "s|^Database=.*|Database=$db|" "$folder/Quorvast.dsn" | sed 's/$/\r/' >"$work/dsn.expected"
 msiexec_run install.log /i "$(wine_path "$msi")" "DBQ=$db"

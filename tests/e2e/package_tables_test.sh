@@ -51,9 +51,12 @@ for arch in x64 x86; do
 
     expect "$arch: NameDatabase's command line" "$(field "$msi" CustomAction NameDatabase 4)" \
         '--set-database "[DBQ]"'
+    # A backslash before the closing quote escapes it: a DBQ ending in one has it doubled.
+    expect "$arch: NameDatabaseEndingInBackslash's command line" \
+        "$(field "$msi" CustomAction NameDatabaseEndingInBackslash 4)" '--set-database "[DBQ]\"'
     expect "$arch: WriteSampleDsn's command line" "$(field "$msi" CustomAction WriteSampleDsn 4)" \
         '--set-database "C:\Daten\Anlagen.accdb" --keep-existing'
-    for action in NameDatabase WriteSampleDsn; do
+    for action in NameDatabase NameDatabaseEndingInBackslash WriteSampleDsn; do
         type=$(field "$msi" CustomAction "$action" 2)
         expect "$arch: $action runs the installed program" "$(field "$msi" CustomAction "$action" 3)" \
             QuorvastExe
@@ -64,13 +67,15 @@ for arch in x64 x86; do
     done
     installed=$(field "$msi" InstallExecuteSequence InstallFiles 3)
     finalized=$(field "$msi" InstallExecuteSequence InstallFinalize 3)
-    for action in NameDatabase WriteSampleDsn; do
+    for action in NameDatabase NameDatabaseEndingInBackslash WriteSampleDsn; do
         at=$(field "$msi" InstallExecuteSequence "$action" 3)
         { [ -n "$at" ] && [ "$at" -gt "$installed" ] && [ "$at" -lt "$finalized" ]; } ||
             fail "$arch: $action runs at $at, not between InstallFiles ($installed) and InstallFinalize ($finalized)"
     done
     expect "$arch: when NameDatabase runs" "$(field "$msi" InstallExecuteSequence NameDatabase 2)" \
-        'DBQ AND NOT REMOVE~="ALL"'
+        'DBQ AND NOT (DBQ >> "\") AND NOT REMOVE~="ALL"'
+    expect "$arch: when NameDatabaseEndingInBackslash runs" \
+        "$(field "$msi" InstallExecuteSequence NameDatabaseEndingInBackslash 2)" 'DBQ >> "\" AND NOT REMOVE~="ALL"'
     expect "$arch: when WriteSampleDsn runs" "$(field "$msi" InstallExecuteSequence WriteSampleDsn 2)" \
         'NOT DBQ AND NOT REMOVE~="ALL"'
 
