@@ -23,6 +23,7 @@
 #include "text/date_time_text.h"
 #include "text/grid_file.h"
 #include "text/large_blocks.h"
+#include "text/row_filter.h"
 #include "text/row_order.h"
 #include "text/semicolon_export.h"
 #include "text/trim.h"
@@ -511,6 +512,122 @@ TEST(RowOrder, TextsFollowTheCollationKeysHandedIn) {
                                      : text::RowOrder{3, 1, 4, 5, 0, 6, 2, 7}));
     }
     EXPECT_EQ(keyed, 14u) << "the seven texts that are not empty, once a sort";
+}
+
+// Filter by selection keeps the rows whose cell passes, in the order they
+// were shown in (here the reverse of the read order): numbers, dates and
+// times by value, texts letter case aside; a blank cell passes "Is Blank"
+// alone, as a database leaves NULL out of every comparison.
+TEST(RowFilter, EachTestKeepsTheRowsItNamesInTheirOrder) {
+    text::applyStartupFormats();
+    using K = text::ValueKind;
+    using T = text::FilterTest;
+    const std::vector<std::string> integers = {"10", "2", "", "-3", "2"};
+    const std::vector<std::string> floats = {"0,1", "1E20", "-INF", "NAN", "", "770,11", "INF"};
+    const std::vector<std::string> dates = {"20.11.2018", "05.01.2019", "31.12.2017", "",
+                                            "2018/11/19"};
+    const std::vector<std::string> stamps = {"24.01.2023 06:54:38", "24.01.2023",
+                                             "23.01.2023 23:59:59"};
+    const std::vector<std::string> times = {"10:00:00", "09:59:59", ""};
+    const std::vector<std::string> texts = {"Ulm", "ulm", "ULM ", "Ulmen", "", "Ülm"};
+    const struct {
+        K kind;
+        const std::vector<std::string>& cells;
+        T test;
+        const char* value;
+        text::RowOrder kept;  // shown first to last
+    } cases[] = {
+        {K::Integer, integers, T::Equals, "2", {4, 1}},
+        {K::Integer, integers, T::DoesNotEqual, "2", {3, 0}},
+        {K::Integer, integers, T::AtMost, "2", {4, 3, 1}},
+        {K::Integer, integers, T::AtLeast, "2", {4, 1, 0}},
+        {K::Integer, integers, T::IsBlank, "", {2}},
+        {K::Integer, integers, T::IsNotBlank, "", {4, 3, 1, 0}},
+        {K::Float, floats, T::AtMost, "0,1", {2, 0}},
+        {K::Float, floats, T::AtLeast, "1E20", {6, 1}},
+        {K::Float, floats, T::Equals, "NAN", {3}},
+        {K::Float, floats, T::DoesNotEqual, "770,11", {6, 3, 2, 1, 0}},
+        // Dates by value; one stored in another form equals none of them.
+        {K::Date, dates, T::AtMost, "20.11.2018", {2, 0}},
+        {K::Date, dates, T::AtLeast, "20.11.2018", {1, 0}},
+        {K::Date, dates, T::DoesNotEqual, "20.11.2018", {4, 2, 1}},
+        {K::Date, dates, T::Equals, "2018/11/19", {4}},
+        // A date alone is its midnight.
+        {K::Timestamp, stamps, T::AtLeast, "24.01.2023", {1, 0}},
+        {K::Timestamp, stamps, T::AtMost, "24.01.2023", {2, 1}},
+        {K::Timestamp, stamps, T::Equals, "24.01.2023 06:54:38", {0}},
+        {K::Time, times, T::AtMost, "09:59:59", {1}},
+        {K::Text, texts, T::Equals, "ulm", {1, 0}},
+        {K::Text, texts, T::DoesNotEqual, "ULM", {5, 3, 2}},
+        // A bound needs a value of the column's kind.
+        {K::Text, texts, T::AtMost, "Ulm", {}},
+    };
+    for (const auto& c : cases) {
+        text::RowOrder order = text::readOrder(c.cells.size());
+        std::reverse(order.begin(), order.end());
+        text::filterRows(order, c.kind, {0, c.test, c.value},
+                         [&c](std::uint32_t row) { return std::string_view(c.cells[row]); });
+        EXPECT_EQ(order, c.kept) << c.cells[0] << " test " << static_cast<int>(c.test) << " "
+                                 << c.value;
+    }
+}
+
+// A filter over many rows tells how far it is every 65,536 rows, past the
+// first block to the last.
+TEST(RowFilter, TellsTheRowsLookedAtAsItGoes) {
+    const std::size_t rows = 2 * 65'536 + 1;
+    text::RowOrder order = text::readOrder(rows);
+    std::vector<std::size_t> told;
+    text::filterRows(
+        order, text::ValueKind::Integer, {0, text::FilterTest::AtLeast, "131072"},
+        [](std::uint32_t row) {
+            return row % 2 ? std::string_view("131072") : std::string_view("1");
+        },
+        {}, [&told](std::size_t looked) { told.push_back(looked); });
+    EXPECT_EQ(told, (std::vector<std::size_t>{65'536, 131'072}));
+    EXPECT_EQ(order.size(), 65'536u);
+    EXPECT_EQ(order.back(), 131'071u);
+}
+
+// What a cell offers: a blank one the blank tests, a number, date or time
+// also the bounds, anything else the equal tests alone.
+TEST(RowFilter, ACellOffersTheTestsOfItsKind) {
+    text::applyStartupFormats();
+    using K = text::ValueKind;
+    using T = text::FilterTest;
+    const std::vector<T> equal = {T::Equals, T::DoesNotEqual};
+    const std::vector<T> bounded = {T::Equals, T::DoesNotEqual, T::AtMost, T::AtLeast};
+    const std::vector<T> blank = {T::IsBlank, T::IsNotBlank};
+    EXPECT_EQ(text::testsOffered("", K::Integer), blank);
+    EXPECT_EQ(text::testsOffered("", K::Text), blank);
+    EXPECT_EQ(text::testsOffered("770,11", K::Decimal), bounded);
+    EXPECT_EQ(text::testsOffered("-INF", K::Float), bounded);
+    EXPECT_EQ(text::testsOffered("NAN", K::Float), equal);
+    EXPECT_EQ(text::testsOffered("24.01.2023 06:54:38", K::Timestamp), bounded);
+    EXPECT_EQ(text::testsOffered("06:54:38", K::Time), bounded);
+    EXPECT_EQ(text::testsOffered("2018/11/19", K::Date), equal);
+    EXPECT_EQ(text::testsOffered("12", K::Text), equal);
+}
+
+// The rows a viewer shows: filters narrow them in the order shown, a sort
+// orders every row and the filters stay, removing them shows every row in
+// the sort's order.
+TEST(RowFilter, ShownRowsKeepTheFiltersAcrossASortAndTheSortAcrossThem) {
+    text::ShownRows rows(6);
+    EXPECT_FALSE(rows.filtered());
+    EXPECT_EQ(rows.shown(), (text::RowOrder{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(rows.kept().empty());
+    rows.narrowedTo({4, 1, 3});
+    rows.narrowedTo({4, 3});  // a second filter on top
+    EXPECT_TRUE(rows.filtered());
+    EXPECT_EQ(rows.kept(), (std::vector<bool>{false, false, false, true, true, false}));
+    rows.sortedAs({5, 3, 1, 4, 2, 0});
+    EXPECT_EQ(rows.shown(), (text::RowOrder{3, 4}));
+    EXPECT_EQ(rows.all(), (text::RowOrder{5, 3, 1, 4, 2, 0}));
+    rows.removeFilters();
+    EXPECT_FALSE(rows.filtered());
+    EXPECT_TRUE(rows.kept().empty());
+    EXPECT_EQ(rows.shown(), (text::RowOrder{5, 3, 1, 4, 2, 0}));
 }
 
 // What Find matches: the whole cell or a part, letter case ignored (also

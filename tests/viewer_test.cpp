@@ -67,6 +67,41 @@ std::string numbersUpTo(int rows, const std::string& columns = "i") {
            std::to_string(rows) + ") SELECT " + columns + " FROM n";
 }
 
+// The grid's context menu entries offered now, as the operator sees them
+// (a disabled one in brackets).
+QStringList menuEntries(const TViewer& v) {
+    QStringList entries;
+    for (const QAction* a : v.DBGrid1->actions()) {
+        if (a->isVisible()) {
+            entries << (a->isEnabled() ? a->text() : "[" + a->text() + "]");
+        }
+    }
+    return entries;
+}
+
+// Chooses the context menu's entry `text` on the current cell and waits for
+// what it does to end.
+bool choose(TViewer& v, const QString& text) {
+    for (QAction* a : v.DBGrid1->actions()) {
+        if (a->isVisible() && a->isEnabled() && a->text() == text) {
+            a->trigger();
+            return QTest::qWaitFor([&v] { return !v.filtering() && !v.sorting(); }, 10'000);
+        }
+    }
+    qWarning("no menu entry %s", qPrintable(text));
+    return false;
+}
+
+// Column `column` of the rows shown, top to bottom, "|" between cells.
+QString columnShown(const TViewer& v, int column) {
+    QStringList cells;
+    const QAbstractItemModel* model = v.DBGrid1->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        cells << model->index(row, column).data().toString();
+    }
+    return cells.join('|');
+}
+
 const char* kAb =
     "CREATE TABLE AB (A TEXT, B TEXT);"
     "INSERT INTO AB VALUES ('1', 'x'); INSERT INTO AB VALUES ('2', NULL);";
@@ -306,12 +341,9 @@ class ViewerTest : public QObject {
         QVERIFY2(html.contains(cell + "a;b</td>" + cell + "&lt;&amp;&gt;</td></tr></table>"),
                  qPrintable(html));
 
-        // The context menu offers the same, and the sorts.
-        QStringList offered;
-        for (const QAction* a : s.viewer.DBGrid1->actions()) {
-            offered << a->text();
-        }
-        QCOMPARE(offered, QStringList({"Copy", "Sort Ascending", "Sort Descending"}));
+        // The context menu offers the same, the sorts and the filters.
+        QCOMPARE(menuEntries(s.viewer).mid(0, 3),
+                 QStringList({"Copy", "Sort Ascending", "Sort Descending"}));
     }
 
     // A window at its designed or centred place moves only where it would
@@ -1037,6 +1069,143 @@ class ViewerTest : public QObject {
         }
     }
 
+    // Filter by selection: the current cell's value, its column's kind
+    // deciding what is offered; filters add up, a sort keeps them and they
+    // keep the sort; find, copy and the record line see the rows shown,
+    // TXT-Transfer writes them in the order read; a new showing is
+    // unfiltered.
+    void filterBySelectionNarrowsWhatEveryActionSees() {
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (N INTEGER, S TEXT, P DOUBLE, D DATE);"
+            "INSERT INTO T VALUES (1, 'Ulm', 1.5, '2018-11-20'), (2, 'ulm', 2.25, '2019-01-05'),"
+            "(3, 'Müller', NULL, '2017-12-31'), (4, 'MÜLLER', 1.5, NULL),"
+            "(5, 'Muller', 0.75, '2018-11-20'), (6, 'Ulm & Co', 3, '2020-02-29');",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        QTableView* grid = s.viewer.DBGrid1;
+        const QAbstractItemModel* model = grid->model();
+        const QStringList sorts = {"Copy", "Sort Ascending", "Sort Descending"};
+        auto at = [&](int row, int column) { grid->setCurrentIndex(model->index(row, column)); };
+
+        at(0, 1);
+        QCOMPARE(
+            menuEntries(s.viewer),
+            sorts + QStringList({"Equals \"Ulm\"", "Does Not Equal \"Ulm\"", "[Remove Filter]"}));
+        QVERIFY(choose(s.viewer, "Equals \"Ulm\""));
+        QCOMPARE(columnShown(s.viewer, 0), QString("1|2"));
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 2 (Filtered)"));
+        QCOMPARE(grid->currentIndex(), model->index(0, 1));
+        // A second filter on top, by a number's bound.
+        at(1, 2);
+        QCOMPARE(menuEntries(s.viewer),
+                 sorts + QStringList({"Equals \"2,25\"", "Does Not Equal \"2,25\"",
+                                      "Less Than or Equal To 2,25", "Greater Than or Equal To 2,25",
+                                      "Remove Filter"}));
+        QVERIFY(choose(s.viewer, "Less Than or Equal To 2,25"));
+        at(0, 2);
+        QVERIFY(choose(s.viewer, "Greater Than or Equal To 1,5"));
+        QCOMPARE(columnShown(s.viewer, 0), QString("1|2"));
+        QVERIFY(choose(s.viewer, "Does Not Equal \"1,5\""));
+        QCOMPARE(columnShown(s.viewer, 0), QString("2"));
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 1 (Filtered)"));
+        QVERIFY(choose(s.viewer, "Remove Filter"));
+        QCOMPARE(columnShown(s.viewer, 0), QString("1|2|3|4|5|6"));
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 6"));
+
+        // Letter case aside, accents not; a value's "&" shown as itself.
+        at(2, 1);
+        QVERIFY(choose(s.viewer, "Equals \"Müller\""));
+        QCOMPARE(columnShown(s.viewer, 0), QString("3|4"));
+        // The sort orders every row; the filter stays, and removing it shows
+        // every row in the sort's order.
+        s.viewer.sort(2, true);
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.viewer.sorting(), "the sort did not end within 10 s", 10'000);
+        QCOMPARE(columnShown(s.viewer, 0), QString("4|3"));
+        QVERIFY(choose(s.viewer, "Remove Filter"));
+        QCOMPARE(columnShown(s.viewer, 0), QString("6|2|1|4|5|3"));
+        at(0, 1);
+        QCOMPARE(menuEntries(s.viewer).mid(3, 1), QStringList({"Equals \"Ulm && Co\""}));
+        // A blank cell offers the blank tests; a filter keeps the sort.
+        at(5, 2);
+        QCOMPARE(menuEntries(s.viewer),
+                 sorts + QStringList({"Is Blank", "Is Not Blank", "[Remove Filter]"}));
+        QVERIFY(choose(s.viewer, "Is Not Blank"));
+        QCOMPARE(columnShown(s.viewer, 0), QString("6|2|1|4|5"));
+        at(0, 3);
+        QVERIFY(choose(s.viewer, "Less Than or Equal To 29.02.2020"));
+        QCOMPARE(columnShown(s.viewer, 0), QString("6|2|1|5"));
+        at(1, 3);
+        QVERIFY(choose(s.viewer, "Greater Than or Equal To 05.01.2019"));
+        QCOMPARE(columnShown(s.viewer, 0), QString("6|2"));
+
+        // Find, select-all and copy see the rows shown alone.
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText("Muller");
+        bar.findNext();
+        QTRY_VERIFY2_WITH_TIMEOUT(!bar.searching(), "the find did not end within 10 s", 10'000);
+        QCOMPARE(bar.FindSaid->text(), QString("Not found"));
+        bar.close();
+        grid->selectAll();
+        ui::copySelection(grid, nullptr);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("6\tUlm & Co\t3\t29.02.2020\r\n2\tulm\t2,25\t05.01.2019\r\n"));
+
+        // TXT-Transfer: the rows shown, in the order read, and the box says so.
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
+        QCOMPARE(readBytes(s.viewer.exportFile()),
+                 std::string("N;S;P;D;\r\n2;ulm;2,25;05.01.2019;\r\n6;Ulm & Co;3;29.02.2020;\r\n"));
+        QTRY_VERIFY2_WITH_TIMEOUT(script.done(), "the export's box was not answered within 10 s",
+                                  10'000);
+        QVERIFY2(QString::fromStdString(script.texts().at(0))
+                     .endsWith("A filter is on: the file holds the 2 of 6 rows the filter shows."),
+                 script.texts().at(0).c_str());
+
+        // A new showing shows every row, as read.
+        s.viewer.ButtonClose->click();
+        s.show();
+        QCOMPARE(columnShown(s.viewer, 0), QString("1|2|3|4|5|6"));
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 6"));
+        QVERIFY(menuEntries(s.viewer).contains("[Remove Filter]"));
+    }
+
+    // Past the first block of rows the grid is told of: a filter looks at
+    // every row, the record line counts the rows left, and the export writes
+    // just those.
+    void aFilterSeesTheRowsPastTheFirstBlock() {
+        text::applyStartupFormats();
+        TempDir out;
+        const int rows = RowSetModel::kRowsAtOnce + 2;
+        // A number column: a bound is offered.
+        Shown s("CREATE TABLE T (A INT); INSERT INTO T " + numbersUpTo(rows) + ";",
+                "SELECT A FROM T", form3Settings(), out.path());
+        s.show();
+        QVERIFY(choose(s.viewer, "Does Not Equal \"1\""));
+        const QString left = QString::fromStdString(text::countText(std::size_t(rows - 1)));
+        QCOMPARE(s.viewer.LabelRecord->text(), "Row 1 of " + left + " (Filtered)");
+        QVERIFY(!s.viewer.LabelStep->isVisible());
+        // Ctrl+End completes the grid and goes to the last row shown.
+        s.viewer.DBGrid1->setFocus();
+        QTest::keyClick(s.viewer.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(s.viewer.DBGrid1->currentIndex().data().toString(), QString::number(rows));
+        QCOMPARE(s.viewer.LabelRecord->text(), "Row " + left + " of " + left + " (Filtered)");
+        QVERIFY(choose(s.viewer, "Greater Than or Equal To " + QString::number(rows)));
+        QCOMPARE(columnShown(s.viewer, 0), QString::number(rows));
+        ModalScript script;
+        script.ok();
+        s.viewer.ButtonExc1->click();
+        QVERIFY(exportEnded(s.viewer));
+        QCOMPARE(readBytes(s.viewer.exportFile()), "A;\r\n" + std::to_string(rows) + ";\r\n");
+        QTRY_VERIFY2_WITH_TIMEOUT(script.done(), "the export's box was not answered within 10 s",
+                                  10'000);
+        s.viewer.ButtonClose->click();
+    }
+
     // A click on a column's title sorts by it, a second one descending:
     // numbers as numbers, dates as dates, empty cells first, equal cells in
     // their order, so sorting by B and then by A sorts by both. Copying
@@ -1108,17 +1277,36 @@ class ViewerTest : public QObject {
         QVERIFY2(menu, "no context menu popped up");
         QStringList offered;
         for (const QAction* a : menu->actions()) {
-            offered << a->text();
+            if (a->isVisible()) {
+                offered << a->text();
+            }
         }
-        QCOMPARE(offered, QStringList({"Copy", "Sort Ascending", "Sort Descending"}));
+        // The current cell is blank: the filters for a blank cell.
+        QCOMPARE(offered, QStringList({"Copy", "Sort Ascending", "Sort Descending", "Is Blank",
+                                       "Is Not Blank", "Remove Filter"}));
         for (int i = 0;
              i < 4 && (!menu->activeAction() || menu->activeAction()->text() != "Sort Descending");
              ++i) {
             QTest::keyClick(menu, Qt::Key_Down);
         }
         QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(!s.viewer.sorting());
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.viewer.sorting(), "the sort did not end within 10 s", 10'000);
         QCOMPARE(shown(0), QString("10|10|2|2|"));
+        // Then, on the first row's 10, the menu by keyboard again (Shift+F10
+        // reaches the grid as the Menu key does) and 'Equals "10"'.
+        QApplication::sendEvent(s.viewer.DBGrid1, &menuKey);
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY2(menu, "no context menu popped up");
+        for (int i = 0;
+             i < 8 && (!menu->activeAction() || menu->activeAction()->text() != "Equals \"10\"");
+             ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.viewer.filtering(), "the filter did not end within 10 s",
+                                  10'000);
+        QCOMPARE(shown(0), QString("10|10"));
+        QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 2 (Filtered)"));
 
         // A new showing shows the rows as read.
         s.viewer.ButtonClose->click();

@@ -761,6 +761,26 @@ TEST(RowExport, TellsTheRowsWrittenAsItGoes) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 10001);
 }
 
+// A filtered view's export writes the rows marked, in the order they were
+// read in; its count is of the rows written.
+TEST(RowExport, WritesTheRowsKeptInTheOrderRead) {
+    FixtureDatabase db(testing_support::numbersTable(10000));
+    testing_support::TempDir out;
+    testing_support::OpenedQuery rows(db.dsnPath(), "SELECT * FROM M");
+    const odbc::RowSet all = testing_support::allRows(rows.query);
+    std::vector<bool> kept(all.rowCount(), false);
+    std::string expected = "A;\r\n";
+    for (std::size_t row = 1; row < all.rowCount(); row += 2) {  // the odd rows, and the last
+        kept[row] = true;
+        expected += std::string(all.value(row, 0)) + ";\r\n";
+    }
+    std::vector<std::size_t> told;
+    workflow::exportRows(
+        all, {0}, out / "m.txt", [&told](std::size_t written) { told.push_back(written); }, kept);
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 4096}));
+    EXPECT_EQ(bytesOf(out / "m.txt"), expected);
+}
+
 // Work through a bound query connects again by itself after CloseDatabase,
 // and is committed by the next CloseDatabase.
 TEST(Database, CloseDatabaseThenImplicitReconnect) {

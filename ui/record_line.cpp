@@ -14,10 +14,12 @@ void followRecords(QTableView* grid, QLabel* line,
     auto tell = [grid, line, position = std::move(position)] {
         const RecordPosition p = position(grid->currentIndex().row());
         const QString count = QString::fromStdString(text::countText(p.count));
-        line->setText(p.row > 0 ? QStringLiteral("Row %1 of %2")
-                                      .arg(QString::fromStdString(text::countText(p.row)), count)
-                      : p.count == 1 ? QStringLiteral("1 row")
-                                     : count + QStringLiteral(" rows"));
+        const QString where = p.row > 0
+                                  ? QStringLiteral("Row %1 of %2")
+                                        .arg(QString::fromStdString(text::countText(p.row)), count)
+                              : p.count == 1 ? QStringLiteral("1 row")
+                                             : count + QStringLiteral(" rows");
+        line->setText(p.filtered ? where + QStringLiteral(" (Filtered)") : where);
     };
     QAbstractItemModel* model = grid->model();
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, line, tell);

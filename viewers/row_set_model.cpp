@@ -12,17 +12,31 @@ RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {
 }
 
 void RowSetModel::attach(const odbc::RowSet* rows) {
+    showAfresh([this, rows] {
+        rows_ = rows;
+        shownRows_ = text::ShownRows(rows_ ? rows_->rowCount() : 0);
+    });
+}
+
+void RowSetModel::narrowTo(text::RowOrder shown) {
+    showAfresh([this, &shown] { shownRows_.narrowedTo(std::move(shown)); });
+}
+
+void RowSetModel::removeFilters() {
+    showAfresh([this] { shownRows_.removeFilters(); });
+}
+
+void RowSetModel::showAfresh(const std::function<void()>& change) {
     beginResetModel();
-    rows_ = rows;
-    order_ = text::readOrder(rows_ ? rows_->rowCount() : 0);
+    change();
     shown_ = std::min(wholeCount(), kRowsAtOnce);
-    currentRow_ = rows_ && rows_->rowCount() > 0 ? 0 : -1;
+    currentRow_ = shown_ > 0 ? 0 : -1;
     endResetModel();
     showUpTo(shown_);
 }
 
 int RowSetModel::wholeCount() const {
-    return rows_ ? static_cast<int>(rows_->rowCount()) : 0;
+    return static_cast<int>(shownRows_.shown().size());
 }
 
 void RowSetModel::showWhole() {
@@ -60,7 +74,7 @@ void RowSetModel::fetchMore(const QModelIndex& parent) {
 
 void RowSetModel::setOrder(text::RowOrder order) {
     emit layoutAboutToBeChanged();
-    order_ = std::move(order);
+    shownRows_.sortedAs(std::move(order));
     emit layoutChanged();
     emit headerDataChanged(Qt::Vertical, 0, std::max(rowCount() - 1, 0));
 }
@@ -118,7 +132,7 @@ std::string_view RowSetModel::cellText(int row, int column, std::string&) const 
 
 ui::CellReader RowSetModel::frozenCells() const {
     // The order as it is now: a sort replaces it meanwhile.
-    return [rows = rows_, order = std::make_shared<const text::RowOrder>(order_)](
+    return [rows = rows_, order = std::make_shared<const text::RowOrder>(shownRows_.shown())](
                int row, int column, std::string&) {
         return rows->value((*order)[static_cast<std::size_t>(row)],
                            static_cast<std::size_t>(column));

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a row set, for a read-only grid: one column per field, titled
-// with the field's name, every row of the set in the order shown (the read
-// order, or a sorted one: an order over the rows, never a copy of them). A
-// row indicator marks the current row.
+// with the field's name, the rows of the set that the filters leave (every
+// row while none is on) in the order shown (the read order, or a sorted one:
+// an order over the rows, never a copy of them). A row indicator marks the
+// current row.
 //
 // A large set reaches its grid in steps: the grid's headers set up memory
 // for every row they are told of, a stall of its own at millions of rows,
@@ -13,9 +14,10 @@
 
 #include <QAbstractTableModel>
 #include <QTimer>
+#include <functional>
 
 #include "cell_texts.h"
-#include "text/row_order.h"
+#include "text/row_filter.h"
 
 namespace odbc {
 class RowSet;
@@ -33,7 +35,7 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     void attach(const odbc::RowSet* rows);
     void detach() { attach(nullptr); }
     const odbc::RowSet* rows() const { return rows_; }
-    // Every row of the set, in the grid as in the set.
+    // Every row shown, in the grid as in the set.
     int wholeCount() const;
     bool whole() const { return shown_ == wholeCount(); }
     // Tells the grid of the rows not shown yet, all at once.
@@ -42,9 +44,14 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     void setCurrentRow(int row);
     int currentRow() const { return currentRow_; }
 
-    // The order the rows are shown in from now on (as many as the set has).
+    // The order of every row of the set from now on (a sort's): the
+    // filters stay.
     void setOrder(text::RowOrder order);
-    const text::RowOrder& order() const { return order_; }
+    // What a further filter left of the rows shown, in their order; every
+    // row again. The grid starts again at the first block.
+    void narrowTo(text::RowOrder shown);
+    void removeFilters();
+    const text::ShownRows& shownRows() const { return shownRows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,13 +67,15 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
 
   private:
     // The row of the set shown at `row`.
-    std::size_t setRow(int row) const { return order_[static_cast<std::size_t>(row)]; }
+    std::size_t setRow(int row) const { return shownRows_.shown()[static_cast<std::size_t>(row)]; }
+    // The grid told of the first block of the rows shown now.
+    void showAfresh(const std::function<void()>& change);
     void showUpTo(int rows);
     void showNextRows();
 
     const odbc::RowSet* rows_ = nullptr;
-    text::RowOrder order_;
-    int shown_ = 0;
+    text::ShownRows shownRows_;
+    int shown_ = 0;  // rows the grid is told of
     QTimer nextRows_;
     int currentRow_ = -1;
 };

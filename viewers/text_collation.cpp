@@ -1,5 +1,6 @@
 #include "text_collation.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,24 @@
 #else
 #include <unicode/ucol.h>
 #endif
+
+namespace {
+
+bool printableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Printable ASCII texts are equal letter case aside exactly when they are
+// equal to A to Z folded: no collation needed for most texts.
+bool equalAsciiTexts(std::string_view a, std::string_view b) {
+    auto fold = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -33,6 +52,22 @@ text::CollationKey operatorsCollation() {
         LCMapStringEx(L"de-DE", LCMAP_SORTKEY, source, length,
                       reinterpret_cast<LPWSTR>(key.data() + at), bytes, nullptr, nullptr, 0);
         key.resize(at + static_cast<std::size_t>(bytes) - 1);
+    };
+}
+
+text::TextsEqual operatorsEquality() {
+    return [a16 = std::u16string(), b16 = std::u16string()](std::string_view a,
+                                                            std::string_view b) mutable {
+        if (printableAscii(a) && printableAscii(b)) {
+            return equalAsciiTexts(a, b);
+        }
+        a16 = text::toUtf16(a);
+        b16 = text::toUtf16(b);
+        // A string sort: hyphens and apostrophes count as any other sign.
+        return CompareStringEx(L"de-DE", LINGUISTIC_IGNORECASE | SORT_STRINGSORT,
+                               reinterpret_cast<LPCWSTR>(a16.data()), static_cast<int>(a16.size()),
+                               reinterpret_cast<LPCWSTR>(b16.data()), static_cast<int>(b16.size()),
+                               nullptr, nullptr, 0) == CSTR_EQUAL;
     };
 }
 
@@ -61,6 +96,24 @@ text::CollationKey operatorsCollation() {
         }
         // The key ends with a 0 byte, which orders nothing.
         key.resize(at + static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0));
+    };
+}
+
+text::TextsEqual operatorsEquality() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<UCollator> collator(ucol_open("de_DE", &status), ucol_close);
+    if (collator) {
+        // Accents count, letter case does not.
+        ucol_setStrength(collator.get(), UCOL_SECONDARY);
+    }
+    return [collator](std::string_view a, std::string_view b) {
+        if (!collator || (printableAscii(a) && printableAscii(b))) {
+            return equalAsciiTexts(a, b);
+        }
+        UErrorCode error = U_ZERO_ERROR;
+        return ucol_strcollUTF8(collator.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                static_cast<int32_t>(b.size()), &error) == UCOL_EQUAL &&
+               U_SUCCESS(error);
     };
 }
 

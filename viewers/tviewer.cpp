@@ -23,6 +23,7 @@
 #include "design_font.h"
 #include "dialogs.h"
 #include "files/text_file.h"
+#include "filter_actions.h"
 #include "grid_copy.h"
 #include "odbc/row_set.h"
 #include "placement.h"
@@ -79,6 +80,8 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     DBGrid1->verticalHeader()->setMinimumWidth(12);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { model_->setCurrentRow(current.row()); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TViewer::offerFilters);
 
     LabelWait = ui::makeWaitLabel(this, 8, 424);
     // While a sort, an export or a large copy runs, the buttons wait for it.
@@ -92,7 +95,8 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
     LabelRecord->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::followRecords(DBGrid1, LabelRecord, [this](int current) {
         const auto count = static_cast<std::size_t>(model_->wholeCount());
-        return ui::RecordPosition{current >= 0 ? static_cast<std::size_t>(current) + 1 : 0, count};
+        return ui::RecordPosition{current >= 0 ? static_cast<std::size_t>(current) + 1 : 0, count,
+                                  model_->shownRows().filtered()};
     });
     FindBar1 = new ui::FindBar(DBGrid1, false);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
@@ -110,6 +114,10 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
         });
         DBGrid1->addAction(action);
     }
+    // Then filtering by the current cell's value.
+    filterActions_ = new FilterActions(DBGrid1);
+    connect(filterActions_, &FilterActions::filterChosen, this, &TViewer::filter);
+    connect(filterActions_, &FilterActions::removeChosen, this, &TViewer::removeFilters);
     Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
     auto control = [this](ViewerSettings::Control c) -> QWidget* {
@@ -203,6 +211,8 @@ void TViewer::FormShow() {
         // The first row is current, as it is in a newly opened data set.
         makeCurrent(model_->index(0, 0));
         ui::setEnabledAtOnce(ButtonExc1, true);
+    } else {
+        offerFilters();
     }
 }
 
@@ -220,14 +230,16 @@ void TViewer::sortBy(int column) {
 
 void TViewer::sort(int column, bool descending) {
     const odbc::RowSet* rows = model_->rows();
-    if (sorter_ || exporter_ || !rows) {
+    if (busy() || !rows) {
         return;
     }
     activities_->set(&sorter_, true);
     sortTo_ = {column, descending};
+    // Every row is sorted, not only those a filter shows: removing the
+    // filter shows them all in this order.
     sorter_.emplace(
         this,
-        [rows, order = model_->order(), column, descending](QPromise<void>&) mutable {
+        [rows, order = model_->shownRows().all(), column, descending](QPromise<void>&) mutable {
             text::sortRows(
                 order, rows->kind(static_cast<std::size_t>(column)), descending,
                 [rows, column](std::uint32_t row) {
@@ -257,6 +269,75 @@ void TViewer::sorted(ui::Outcome<text::RowOrder> outcome) {
     makeCurrent(model_->index(0, column));
     DBGrid1->scrollToTop();
     activities_->set(&sorter_, false);
+}
+
+void TViewer::filter(const text::RowFilter& filter) {
+    const odbc::RowSet* rows = model_->rows();
+    if (busy() || !rows || filter.column >= rows->fieldCount()) {
+        return;
+    }
+    activities_->set(&filterer_, true);
+    filterColumn_ = static_cast<int>(filter.column);
+    filterer_.emplace(
+        this,
+        [rows, shown = model_->shownRows().shown(), filter](QPromise<void>& promise) mutable {
+            promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
+                                            shown.size(), std::numeric_limits<int>::max())));
+            text::filterRows(
+                shown, rows->kind(filter.column), filter,
+                [rows, column = filter.column](std::uint32_t row) {
+                    return rows->value(row, column);
+                },
+                operatorsEquality(),
+                [&promise](std::size_t looked) {
+                    if (promise.isCanceled()) {
+                        throw std::runtime_error("filter abandoned");  // the window goes
+                    }
+                    promise.setProgressValue(static_cast<int>(
+                        std::min<std::size_t>(looked, std::numeric_limits<int>::max())));
+                });
+            return std::move(shown);
+        },
+        [this](ui::Outcome<text::RowOrder> outcome) { filtered(std::move(outcome)); },
+        [this](int looked) {
+            showCount(workflow::messages::kStepFiltering, static_cast<std::size_t>(looked));
+        });
+}
+
+void TViewer::filtered(ui::Outcome<text::RowOrder> outcome) {
+    filterer_.reset();
+    LabelStep->hide();
+    if (!outcome.result) {
+        // The rows shown stay as they were.
+        activities_->set(&filterer_, false);
+        ui::openMessage(this, QString::fromStdString(workflow::failureFrom(outcome.thrown).words));
+        return;
+    }
+    model_->narrowTo(std::move(*outcome.result));
+    makeCurrent(model_->index(0, filterColumn_));
+    activities_->set(&filterer_, false);
+}
+
+void TViewer::removeFilters() {
+    if (busy() || !model_->shownRows().filtered()) {
+        return;
+    }
+    const int column = std::max(DBGrid1->currentIndex().column(), 0);
+    model_->removeFilters();
+    makeCurrent(model_->index(0, column));
+}
+
+void TViewer::offerFilters() {
+    const QModelIndex current = DBGrid1->currentIndex();
+    const odbc::RowSet* rows = model_->rows();
+    const bool filtered = model_->shownRows().filtered();
+    if (!rows || !current.isValid()) {
+        filterActions_->offerFor(std::nullopt, text::ValueKind::Text, {}, filtered);
+        return;
+    }
+    const auto column = static_cast<std::size_t>(current.column());
+    filterActions_->offerFor(column, rows->kind(column),
+                             model_->data(current, Qt::DisplayRole).toString(), filtered);
 }
 
 void TViewer::lockButtons(bool locked) {
@@ -292,30 +373,37 @@ void TViewer::ButtonExc1Click() {
         exported(workflow::Failure{{}, 0, std::string(workflow::messages::kNothingShown)});
         return;
     }
-    // Written on a thread of its own from the rows and the column order as
-    // they are now; the window paints and counts meanwhile.
-    showWritten(0);
+    // Written on a thread of its own from the rows the filters leave, in the
+    // order they were read in, and the column order as they are now; the
+    // window paints and counts meanwhile.
+    showCount(workflow::messages::kStepWriting, 0);
     ui::repaintAtOnce(LabelStep);
     exporter_.emplace(
         this,
-        [data, columns = columnsInGridOrder(), file = exportFile()](QPromise<void>& promise) {
-            promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
-                                            data->rowCount(), std::numeric_limits<int>::max())));
+        [data, kept = model_->shownRows().kept(), shown = model_->shownRows().shown().size(),
+         columns = columnsInGridOrder(), file = exportFile()](QPromise<void>& promise) {
+            promise.setProgressRange(
+                0, static_cast<int>(std::min<std::size_t>(shown, std::numeric_limits<int>::max())));
             return workflow::failureOf([&] {
-                workflow::exportRows(*data, columns, file, [&promise](std::size_t rows) {
-                    if (promise.isCanceled()) {
-                        // The window goes: the old file stays as it was.
-                        throw std::runtime_error("export abandoned");
-                    }
-                    promise.setProgressValue(static_cast<int>(
-                        std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
-                });
+                workflow::exportRows(
+                    *data, columns, file,
+                    [&promise](std::size_t rows) {
+                        if (promise.isCanceled()) {
+                            // The window goes: the old file stays as it was.
+                            throw std::runtime_error("export abandoned");
+                        }
+                        promise.setProgressValue(static_cast<int>(
+                            std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
+                    },
+                    kept);
             });
         },
         [this](ui::Outcome<std::optional<workflow::Failure>> outcome) {
             exported(outcome.result ? *outcome.result : workflow::failureFrom(outcome.thrown));
         },
-        [this](int rows) { showWritten(static_cast<std::size_t>(rows)); });
+        [this](int rows) {
+            showCount(workflow::messages::kStepWriting, static_cast<std::size_t>(rows));
+        });
 }
 
 void TViewer::exported(const std::optional<workflow::Failure>& failure) {
@@ -341,6 +429,8 @@ void TViewer::exportToldAndAnswered() {
 
 void TViewer::makeCurrent(const QModelIndex& cell) {
     DBGrid1->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    // The cell's value may have changed under the same index.
+    offerFilters();
 }
 
 void TViewer::showLastRowCurrent() {
@@ -360,17 +450,20 @@ std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failu
     const std::string written = m::downloadSucceeded(files::pathToUtf8(exportFile()));
     // A view whose rows stopped being readable part-way is no whole export.
     const odbc::RowSet* data = model_->rows();
+    std::string told = written;
     if (data && !data->unreadCause().empty()) {
-        return m::withCause(written, m::exportIncomplete(data->rowCount()));
+        told = m::withCause(told, m::exportIncomplete(data->rowCount()));
     }
-    return written;
+    const text::ShownRows& shown = model_->shownRows();
+    if (shown.filtered()) {
+        told = m::withCause(told, m::exportFiltered(shown.shown().size(), shown.rowCount()));
+    }
+    return told;
 }
 
-void TViewer::showWritten(std::size_t rows) {
-    LabelStep->setText(
-        QString::fromUtf8(workflow::messages::kStepWriting.data(),
-                          static_cast<int>(workflow::messages::kStepWriting.size())) +
-        QStringLiteral(" ") + QString::fromStdString(text::countText(rows)));
+void TViewer::showCount(std::string_view step, std::size_t rows) {
+    LabelStep->setText(QString::fromUtf8(step.data(), static_cast<int>(step.size())) +
+                       QStringLiteral(" ") + QString::fromStdString(text::countText(rows)));
     LabelStep->show();
 }
 

@@ -15,15 +15,18 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "activities.h"
 #include "beside.h"
 #include "find_bar.h"
+#include "text/row_filter.h"
 #include "text/row_order.h"
 #include "workflow/guarded.h"
 #include "workflow/run.h"
 
+class FilterActions;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -88,6 +91,15 @@ class TViewer : public QDialog {
     void sort(int column, bool descending);
     bool sorting() const { return sorter_.has_value(); }
 
+    // Filter by selection from the grid's context menu: each filter narrows
+    // the rows shown, on a thread of its own while the wait label shows (a
+    // count beside it on a large set); a sort keeps the filters and a filter
+    // the sort. TXT-Transfer writes the rows the filters leave; a new
+    // showing starts unfiltered.
+    void filter(const text::RowFilter& filter);
+    void removeFilters();
+    bool filtering() const { return filterer_.has_value(); }
+
     // Sets every column to its widest display text, over every row, + 20
     // pixels.
     void FitGrid(QTableView* grid);
@@ -108,6 +120,11 @@ class TViewer : public QDialog {
   private:
     void FormShow();
     void sorted(ui::Outcome<text::RowOrder> outcome);
+    void filtered(ui::Outcome<text::RowOrder> outcome);
+    // Something already runs that a sort or a filter must wait for.
+    bool busy() const { return sorter_ || exporter_ || filterer_; }
+    // The menu's filters for the current cell.
+    void offerFilters();
     // The buttons wait while anything runs in the window, and are as
     // before afterwards.
     void lockButtons(bool locked);
@@ -120,8 +137,8 @@ class TViewer : public QDialog {
     // box is answered.
     void exported(const std::optional<workflow::Failure>& failure);
     void exportToldAndAnswered();
-    // The export's count so far.
-    void showWritten(std::size_t rows);
+    // The count so far of the export or the filter, beside the wait label.
+    void showCount(std::string_view step, std::size_t rows);
     // What the export's box says: its failure, or where it was written and
     // whether the view it wrote was whole.
     std::string exportOutcome(const std::optional<workflow::Failure>& failure) const;
@@ -133,20 +150,23 @@ class TViewer : public QDialog {
     RowSetModel* model_;
     const odbc::RowSet* dataSource3_ = nullptr;  // while the window is shown
     std::vector<int> columnWidths_;              // of dataSource3_
-    ui::Activities* activities_;                 // a sort, an export, a large copy
-    std::array<bool, 2> buttonsBefore_{};        // Close, TXT-Transfer, as they were
+    ui::Activities* activities_;                 // a sort, a filter, an export, a large copy
+    FilterActions* filterActions_;
+    std::array<bool, 2> buttonsBefore_{};  // Close, TXT-Transfer, as they were
     int sortColumn_ = -1;
     bool sortDescending_ = false;
     // The operator closed the window of this showing.
     std::function<void()> closed_;
-    // A sort and an export, each on a thread of its own (ui::Beside) while
-    // it runs, the window staying open meanwhile; their ends and the rows
-    // written so far told here.
+    // A sort, a filter and an export, each on a thread of its own
+    // (ui::Beside) while it runs, the window staying open meanwhile; their
+    // ends and their counts so far told here.
     struct SortTo {
         int column = -1;
         bool descending = false;
     } sortTo_;
+    int filterColumn_ = 0;
     std::optional<ui::Beside<text::RowOrder>> sorter_;
+    std::optional<ui::Beside<text::RowOrder>> filterer_;
     std::optional<ui::Beside<std::optional<workflow::Failure>>> exporter_;
 };
 

@@ -76,6 +76,10 @@ inline std::string exportIncomplete(std::size_t rows) {
     return "The view is incomplete: the file holds only the " + text::countText(rows) +
            (rows == 1 ? " row" : " rows") + " that could be read.";
 }
+inline std::string exportFiltered(std::size_t shown, std::size_t all) {
+    return "A filter is on: the file holds the " + text::countText(shown) + " of " +
+           text::countText(all) + (all == 1 ? " row" : " rows") + " the filter shows.";
+}
 // The long steps of "Target", told beside the wait label with a count.
 inline constexpr std::string_view kStepPreparing = "Preparing DIFF_ANLAGEN";
 inline constexpr std::string_view kStepStoring = "Stored in DIFF_ANLAGEN:";
@@ -87,6 +91,7 @@ inline constexpr std::string_view kStepSaving = "Saving DIFF_ANLAGEN";
 inline constexpr std::string_view kStepSelectingRaw = "Selecting from ETTIFN";
 inline constexpr std::string_view kStepFitting = "Fitting columns, rows:";
 inline constexpr std::string_view kStepWriting = "Rows written:";
+inline constexpr std::string_view kStepFiltering = "Filtering, rows:";
 inline constexpr std::string_view kStepFolderWait = "Waiting for the output folder";
 inline constexpr std::string_view kRawCaption = "ETTIFN Show Raw:";
 inline constexpr std::string_view kRawQuestion = "Do you want to show ETTIFN Raw Data?";

@@ -9,8 +9,8 @@
 namespace workflow {
 
 void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& columnOrder,
-                const std::filesystem::path& file,
-                const std::function<void(std::size_t)>& written) {
+                const std::filesystem::path& file, const std::function<void(std::size_t)>& written,
+                const std::vector<bool>& kept) {
     constexpr std::size_t kToldEvery = 4096;
     if (written) {
         written(0);
@@ -21,14 +21,18 @@ void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& column
         text::appendExportField(line, rows.fieldNames()[column]);
     }
     out.writeLine(line);
+    std::size_t done = 0;
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+        if (!kept.empty() && !kept[row]) {
+            continue;
+        }
         line.clear();
         for (const std::size_t column : columnOrder) {
             text::appendExportField(line, rows.value(row, column));
         }
         out.writeLine(line);
-        if (written && (row + 1) % kToldEvery == 0) {
-            written(row + 1);
+        if (written && ++done % kToldEvery == 0) {
+            written(done);
         }
     }
     out.close();

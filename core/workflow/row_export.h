@@ -17,9 +17,11 @@ namespace workflow {
 
 // Throws when the file cannot be written; the old file then stays as it
 // was. `written` is told the rows written so far before the first and after
-// every 4,096 rows.
+// every 4,096 rows. With `kept` (a bit a row) only the rows it marks are
+// written, still in the order they were read in.
 void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& columnOrder,
                 const std::filesystem::path& file,
-                const std::function<void(std::size_t rows)>& written = {});
+                const std::function<void(std::size_t rows)>& written = {},
+                const std::vector<bool>& kept = {});
 
 }  // namespace workflow
