@@ -1,7 +1,11 @@
-// Find and sort in a viewer of a million rows or two: the time to find a
-// value in the last row through the find bar, to sort by a text, a number
-// and a date column through a click on its title, and the memory the order
-// adds, beside the time the viewer itself takes to read and show the rows.
+// Find, sort and filter in a viewer of a million rows or two: the time to
+// find a value in the last row through the find bar, to sort by a text, a
+// number and a date column through a click on its title, and the memory the
+// order adds, beside the time the viewer itself takes to read and show the
+// rows; then filters by selection, each to its end: Equals on a text (the
+// note, with an umlaut in every row: each compared by the collation), Does
+// Not Equal on a text (nearly every row left), a number's bound, a date's
+// bound on top of it, and Remove Filter.
 //
 //   bench_find_sort [ROWS...]        (default: 1000000 2000000)
 //   bench_find_sort --ends N ROWS    then N sorts by a title and N exports
@@ -24,8 +28,10 @@
 #include "measure.h"
 #include "modal_script.h"
 #include "opened_query.h"
+#include "row_set_model.h"
 #include "text/date_time_text.h"
 #include "text/large_blocks.h"
+#include "text/row_filter.h"
 #include "tviewer.h"
 
 using namespace testing_support;
@@ -62,6 +68,49 @@ void endAgainAndAgain(TViewer& viewer, int times) {
     }
     std::printf("ends: %d of %d sorts, %d of %d exports ended well\n", sorts, times, exports,
                 times);
+    std::fflush(stdout);
+}
+
+// The rows a filter left (the grid is told of them in blocks).
+int rowsShown(const TViewer& viewer) {
+    return qobject_cast<const RowSetModel*>(viewer.DBGrid1->model())->wholeCount();
+}
+
+// Filters the viewer by the value of row `row`, column `column` and waits
+// for the end; returns the seconds taken.
+double filterBy(TViewer& viewer, int row, int column, text::FilterTest test) {
+    const QString shown = viewer.DBGrid1->model()->index(row, column).data().toString();
+    const double start = bench::now();
+    viewer.filter({static_cast<std::size_t>(column), test, shown.toStdString()});
+    waitFor([&viewer] { return !viewer.filtering(); });
+    return bench::secondsSince(start);
+}
+
+void measureFilters(TViewer& viewer) {
+    using T = text::FilterTest;
+    std::printf("%10s %13s %17s %8s %8s %8s %9s %9s\n", "filters:", "note = s (left)",
+                "name <> s (left)", "<= s", "+ >= s", "remove s", "held MiB", "peak MiB");
+    const double before = bench::residentBytes();
+    bench::resetPeakResident();
+    const double note = filterBy(viewer, 0, 3, T::Equals);
+    const int noteLeft = rowsShown(viewer);
+    viewer.removeFilters();
+    const double differs = filterBy(viewer, 0, 0, T::DoesNotEqual);
+    const int differsLeft = rowsShown(viewer);
+    viewer.removeFilters();
+    // The bounds: half the amounts, then a date's on top.
+    viewer.sort(1, false);
+    waitFor([&viewer] { return !viewer.sorting(); });
+    const int middle = rowsShown(viewer) / 2;
+    const double number = filterBy(viewer, middle, 1, T::AtMost);
+    const double date = filterBy(viewer, 0, 2, T::AtLeast);
+    const double peak = bench::peakResidentBytes() - before;
+    const double held = bench::residentBytes() - before;
+    double start = bench::now();
+    viewer.removeFilters();
+    const double removed = bench::secondsSince(start);
+    std::printf("%10s %6.2f (%5d) %6.2f (%8d) %8.2f %8.2f %8.3f %9.1f %9.1f\n", "", note, noteLeft,
+                differs, differsLeft, number, date, removed, held / (1 << 20), peak / (1 << 20));
     std::fflush(stdout);
 }
 
@@ -116,6 +165,7 @@ void measure(std::size_t rows, int ends) {
                 held / (1 << 20), found, sorted[0], sorted[1], sorted[2], orderKept / (1 << 20),
                 sortPeak / (1 << 20));
     std::fflush(stdout);
+    measureFilters(viewer);
     if (ends > 0) {
         endAgainAndAgain(viewer, ends);
     }

@@ -1206,6 +1206,36 @@ class ViewerTest : public QObject {
         s.viewer.ButtonClose->click();
     }
 
+    // Two activities at once: a find still going through a large view when
+    // the rows shown change (Remove Filter, a filter's end) stops there, its
+    // cells no longer the ones shown; a find afterwards looks at the rows
+    // shown now.
+    void otherRowsShownEndAFindStillSearching() {
+        text::applyStartupFormats();
+        TempDir out;
+        const int rows = RowSetModel::kRowsAtOnce + 2;
+        Shown s("CREATE TABLE T (A INT); INSERT INTO T " + numbersUpTo(rows) + ";",
+                "SELECT A FROM T", form3Settings(), out.path());
+        s.show();
+        QVERIFY(choose(s.viewer, "Does Not Equal \"1\""));
+        ui::FindBar& bar = *s.viewer.FindBar1;
+        bar.open();
+        bar.FindText->setText("none such");
+        bar.findNext();
+        QVERIFY(bar.searching());  // a slice at a time, between the window's events
+        s.viewer.removeFilters();
+        QVERIFY(!bar.searching());
+        QCOMPARE(bar.FindSaid->text(), QString());
+        // The whole cell "1": the row the filter had left out is shown again.
+        bar.FindText->setText("1");
+        bar.FindWhere->setCurrentIndex(1);
+        bar.findNext();
+        QTRY_VERIFY2_WITH_TIMEOUT(!bar.searching(), "the find did not end within 10 s", 10'000);
+        QCOMPARE(s.viewer.DBGrid1->currentIndex(), s.viewer.DBGrid1->model()->index(0, 0));
+        QCOMPARE(bar.FindSaid->text(), QString("Went on from the start"));
+        s.viewer.ButtonClose->click();
+    }
+
     // A click on a column's title sorts by it, a second one descending:
     // numbers as numbers, dates as dates, empty cells first, equal cells in
     // their order, so sorting by B and then by A sorts by both. Copying
@@ -1292,7 +1322,7 @@ class ViewerTest : public QObject {
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY2_WITH_TIMEOUT(!s.viewer.sorting(), "the sort did not end within 10 s", 10'000);
         QCOMPARE(shown(0), QString("10|10|2|2|"));
-        // Then, on the first row's 10, the menu by keyboard again (Shift+F10
+        // Then, on the first row's 10, the menu by keyboard again (Shift+F10 on Windows
         // reaches the grid as the Menu key does) and 'Equals "10"'.
         QApplication::sendEvent(s.viewer.DBGrid1, &menuKey);
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

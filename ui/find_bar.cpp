@@ -60,6 +60,15 @@ FindBar::FindBar(QTableView* grid, bool twoRows) : QFrame(grid->parentWidget()),
     }
     // A changed question ends the search for the last one.
     connect(FindText, &QLineEdit::textChanged, this, [this] { say({}); });
+    // So do other rows (a filter, a new showing): a search goes on over the
+    // cells it began with, or not at all.
+    connect(grid_->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (search_) {
+            ++generation_;
+            search_.reset();
+            say({});
+        }
+    });
 }
 
 void FindBar::open() {
@@ -143,7 +152,7 @@ void FindBar::goOn() {
     const QHeaderView* header = grid_->horizontalHeader();
     std::string scratch;
     for (long long n = 0; n < kCellsAtOnce; ++n) {
-        if (s.looked == cells) {
+        if (s.looked >= cells) {
             search_.reset();
             say(QStringLiteral("Not found"));
             return;
