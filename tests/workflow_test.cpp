@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "answered_on_return.h"
+#include "deadline.h"
 #include "files/folder_lock.h"
 #include "files/text_file.h"
 #include "fixture_database.h"
@@ -456,7 +457,9 @@ class FrontThread {
         });
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return ended || !jobs_.empty(); });
+            testing_support::waitUntil(
+                changed_, lock, [&] { return ended || !jobs_.empty(); },
+                "the step on the worker to end or to hand something over");
             if (jobs_.empty()) {
                 return;
             }
@@ -897,11 +900,12 @@ TEST(CrossingPresenter, AClosedFrontEndAnswersNo) {
         const std::lock_guard lock(mutex);
         answer = yes || goOn;
     });
-    for (bool waiting = true; waiting;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const std::lock_guard lock(mutex);
-        waiting = posted.empty();
-    }
+    testing_support::pollUntil(
+        [&] {
+            const std::lock_guard lock(mutex);
+            return !posted.empty();
+        },
+        "the worker's question to cross");
     crossing.close();
     worker.join();
     EXPECT_EQ(answer, false);
@@ -930,7 +934,9 @@ class FrontQueue {
     void carryOutUntil(const std::function<bool()>& done) {
         std::unique_lock lock(mutex_);
         while (!done()) {
-            posted_.wait(lock, [this] { return !jobs_.empty(); });
+            testing_support::waitUntil(
+                posted_, lock, [this] { return !jobs_.empty(); },
+                "the worker to hand over what the test waits for");
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
@@ -1142,7 +1148,7 @@ TEST(HandOff, InOrderThroughItsBoundUntilClosedOrStopped) {
     std::promise<bool> second;
     std::thread heldBack([&] { second.set_value(full.put(2)); });
     full.stop();
-    EXPECT_FALSE(second.get_future().get());
+    EXPECT_FALSE(testing_support::getWithin(second.get_future(), "the held-back put to return"));
     heldBack.join();
     EXPECT_FALSE(full.take());
     EXPECT_FALSE(full.tryTake());

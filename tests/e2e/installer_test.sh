@@ -93,8 +93,12 @@ cmp -s "$folder/Quorvast.dsn" "$work/dsn.before" || fail "a failed install chang
 msiexec_run folder.log /i "$(wine_path "$msi")" 'DBQ=C:\Daten\'
 status=$?
 [ "$status" != 0 ] && [ "$status" != 3010 ] || fail "a DBQ naming a folder was installed"
-tr -d "\\000" <"$work/folder.log" | grep -q 'Doing action: NameDatabaseEndingInBackslash' ||
+started() { tr -d '\000' <"$work/folder.log" | grep -q "^Action start [0-9:]*: $1\.\$"; }
+{ started NameDatabaseEndingInBackslash && ! started NameDatabase; } ||
     fail "a DBQ ending in a backslash was not handed on by the action that keeps it whole"
+# The program's refusal (Wine hands its output on to msiexec's).
+grep -q 'ends with a separator: it names a folder' "$work/folder.log.out" ||
+    fail "the folder was not refused as one: $(cat "$work/folder.log.out")"
 [ -z "$(uninstall_entries)" ] || fail "an entry after a failed install: $(uninstall_entries)"
 cmp -s "$folder/Quorvast.dsn" "$work/dsn.before" || fail "a failed install changed the file DSN"
 

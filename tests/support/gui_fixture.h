@@ -2,6 +2,7 @@
 // The main window over a fixture database, with its own output folder, and
 // the two viewers as the program creates them.
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -73,15 +74,29 @@ inline bool nothingOpen(TForm1& f) {
 // returns: waits, with the events running (boxes are answered meanwhile),
 // until the step has ended and no box or viewer is open. False when that
 // has not come within a minute.
+// (What still held it up is then told.)
 inline bool settled(const TForm1& f) {
-    return QTest::qWaitFor([&f] { return !f.stepRunning() && !QApplication::activeModalWidget(); },
-                           60'000);
+    if (QTest::qWaitFor([&f] { return !f.stepRunning() && !QApplication::activeModalWidget(); },
+                        60'000)) {
+        return true;
+    }
+    const QWidget* modal = QApplication::activeModalWidget();
+    const auto* box = qobject_cast<const QMessageBox*>(modal);
+    qWarning("waited 60 s for the window to settle: %s%s%s", f.stepRunning() ? "a step runs; " : "",
+             modal ? "open: " : "",
+             modal ? qPrintable(box ? box->text() : modal->windowTitle()) : "");
+    return false;
 }
 
 // An export runs on a thread of its own: waits until it has been told and
 // the viewer's buttons are back.
 inline bool exportEnded(const TViewer& v) {
-    return QTest::qWaitFor([&v] { return !v.exporting() && v.ButtonClose->isEnabled(); }, 60'000);
+    if (QTest::qWaitFor([&v] { return !v.exporting() && v.ButtonClose->isEnabled(); }, 60'000)) {
+        return true;
+    }
+    qWarning("waited 60 s for the export to end: %s",
+             v.exporting() ? "it is still writing" : "its box is still unanswered");
+    return false;
 }
 
 // A viewer step: "TXT-Transfer", then, once the export has been told,

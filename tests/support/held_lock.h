@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "deadline.h"
+
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
@@ -30,7 +32,7 @@ class HeldLock {
             std::this_thread::sleep_for(hold);
             run(statement, "COMMIT");
         });
-        taken.wait();
+        getWithin(taken, "the other connection to take the database's lock");
     }
     ~HeldLock() { holder_.join(); }
     HeldLock(const HeldLock&) = delete;
