@@ -25,25 +25,8 @@ if [ -f "$prefix/.complete" ]; then
 fi
 [ -z "$cached_only" ] || exit 1
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-
-# Debian's sources: a deb-src twin of the system's lists, in a file of its
-# own (the system's lists stay as they are).
-twin=/etc/apt/sources.list.d/quorvast-deb-src
-if [ ! -f "$twin.sources" ] && [ ! -f "$twin.list" ]; then
-    for list in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$list" ] && grep -q 'debian' "$list" || continue
-        sed -n '/^Types:/,/^$/p' "$list" | sed 's/^Types: deb$/Types: deb-src/'
-        echo
-    done | "${as_root[@]}" tee "$twin.sources" >/dev/null
-    [ -s "$twin.sources" ] || "${as_root[@]}" rm -f "$twin.sources"
-    if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-            "${as_root[@]}" tee "$twin.list" >/dev/null
-    fi
-    "${as_root[@]}" apt-get update -qq
-fi
+source "$project/scripts/debian-sources.sh"
+debian_sources
 
 work=$(mktemp -d /tmp/quorvast-qt-windows.XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Cross-compiles the GUI-free core and its tests for Windows x64 into
-# build-windows/ (mingw-w64); ctest there runs them under Wine.
+# build-windows/ (mingw-w64), with libxlsxwriter built for Windows
+# (build-xlsxwriter-windows.sh); ctest there runs them under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+xlsxwriter=$(scripts/build-xlsxwriter-windows.sh x64)
 if [ ! -f build-windows/build.ninja ]; then
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DQUORVAST_BUILD_GUI=OFF -DQUORVAST_BUILD_TOOLS=OFF
 fi
+# Also in a folder configured before the core wrote workbooks.
+cmake build-windows -DQUORVAST_XLSXWRITER_WINDOWS="$xlsxwriter" >/dev/null
 cmake --build build-windows --parallel "$(nproc)"

@@ -35,10 +35,12 @@
 #include "odbc/connection.h"
 #include "odbc/error.h"
 #include "odbc/query.h"
+#include "odbc/row_set.h"
 #include "opened_query.h"
 #include "text/date_time_text.h"
 #include "threads/hand_off.h"
 #include "threads/served.h"
+#include "workbook_reader.h"
 #include "workflow/check_steps.h"
 #include "workflow/crossing_presenter.h"
 #include "workflow/guarded.h"
@@ -49,6 +51,7 @@
 #include "workflow/run_host.h"
 #include "workflow/scratch_table.h"
 #include "workflow/unattended_check.h"
+#include "workflow/workbook_export.h"
 #include "workflow/worker.h"
 
 using testing_support::FixtureDatabase;
@@ -203,6 +206,10 @@ namespace {
 std::string bytesOf(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
 }
 
 check::ResultGrid gridListing(const std::string& key) {
@@ -782,6 +789,188 @@ TEST(RowExport, WritesTheRowsKeptInTheOrderRead) {
         all, {0}, out / "m.txt", [&told](std::size_t written) { told.push_back(written); }, kept);
     EXPECT_EQ(told, (std::vector<std::size_t>{0, 4096}));
     EXPECT_EQ(bytesOf(out / "m.txt"), expected);
+}
+
+namespace {
+
+// A table of each kind of column, its rows read whole as a viewer holds them.
+// Rows as a viewer holds them, each column of its kind, the cells as the
+// grid shows them (row by row).
+odbc::RowSet shownRows(const std::vector<std::pair<std::string, text::ValueKind>>& columns,
+                       const std::vector<std::string>& cells) {
+    std::vector<std::string> names;
+    std::vector<text::ValueKind> kinds;
+    for (const auto& [name, kind] : columns) {
+        names.push_back(name);
+        kinds.push_back(kind);
+    }
+    text::ChunkedTextList list;
+    for (const std::string& cell : cells) {
+        list.append(cell);
+    }
+    return odbc::RowSet(std::move(names), std::move(kinds), std::move(list), "");
+}
+
+std::vector<workflow::WorkbookColumn> everyColumn(const odbc::RowSet& rows) {
+    std::vector<workflow::WorkbookColumn> columns;
+    for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
+        columns.push_back({c, 100});
+    }
+    return columns;
+}
+
+}  // namespace
+
+// A workbook's cells are typed as their columns: numbers as numbers (a
+// decimal column with its decimals), dates, date-times and times as Excel's
+// dates in the German formats, texts as texts (leading zeros, digits past
+// what a double holds, NAN, a date before Excel's first, a text in a date
+// column), NULL as an empty cell; the header bold, frozen, filtered; rows
+// and columns in the order given.
+TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
+#ifdef _WIN32
+    GTEST_SKIP() << "read back on Linux only: no openpyxl under Wine";
+#else
+    using K = text::ValueKind;
+    text::applyStartupFormats();
+    testing_support::TempDir out;
+    const odbc::RowSet rows = shownRows({{"ANLAGE", K::Text},
+                                         {"N", K::Integer},
+                                         {"P", K::Float},
+                                         {"C", K::Decimal},
+                                         {"D", K::Date},
+                                         {"S", K::Timestamp},
+                                         {"T", K::Time},
+                                         {"X", K::Text}},
+                                        {"0012345678",
+                                         "12",
+                                         "770,11",
+                                         "770,11",
+                                         "20.11.2018",
+                                         "24.01.2023 06:54:38",
+                                         "07:05:09",
+                                         "Grüße 20.11.2018",  //
+                                         "",
+                                         "9223372036854775807",
+                                         "NAN",
+                                         "12",
+                                         "",
+                                         "20.11.2018",
+                                         "",
+                                         "",  //
+                                         "Ü",
+                                         "-42",
+                                         "1E20",
+                                         "-0,5",
+                                         "31.12.1899",
+                                         "2018/11/19",
+                                         "23:59:59",
+                                         "x"});
+    std::vector<workflow::WorkbookColumn> columns = everyColumn(rows);
+    std::rotate(columns.begin(), columns.end() - 1, columns.end());  // X dragged to the front
+    const workflow::WorkbookWritten written =
+        workflow::exportWorkbook(rows, {2, 0, 1}, columns, out / "w.xlsx");
+    EXPECT_EQ(written.rows, 3u);
+    EXPECT_EQ(written.sheets, 1u);
+    EXPECT_EQ(written.textsCut, 0u);
+    EXPECT_EQ(testing_support::readWorkbook(out / "w.xlsx"),
+              "sheet w frozen=A2 filter=A1:H4\n"
+              "widths 14 14 14 14 14 14 14 14\n"
+              "s:X[bold] | s:ANLAGE[bold] | s:N[bold] | s:P[bold] | s:C[bold] | s:D[bold] | "
+              "s:S[bold] | s:T[bold]\n"
+              "s:x | s:Ü | n:-42[0] | n:1e+20[General] | n:-0.5[0.00] | s:31.12.1899 | "
+              "s:2018/11/19 | t:23:59:59[hh:mm:ss]\n"
+              "s:Grüße 20.11.2018 | s:0012345678 | n:12[0] | n:770.11[General] | n:770.11[0.00] | "
+              "d:2018-11-20T00:00:00[dd.mm.yyyy] | d:2023-01-24T06:54:38[dd.mm.yyyy hh:mm:ss] | "
+              "t:07:05:09[hh:mm:ss]\n"
+              "empty | empty | s:9223372036854775807 | s:NAN | n:12[0.00] | empty | "
+              "d:2018-11-20T00:00:00[dd.mm.yyyy] | empty\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1)
+        << "the partial file took the workbook's place";
+#endif
+}
+
+// Rows past a sheet's limit go on to further sheets, each with the header,
+// at the first row and the last of each; a view of no rows is its header.
+TEST(WorkbookExport, RowsPastASheetGoOnToTheNext) {
+#ifdef _WIN32
+    GTEST_SKIP() << "read back on Linux only: no openpyxl under Wine";
+#else
+    FixtureDatabase db(testing_support::numbersTable(5));
+    testing_support::TempDir out;
+    testing_support::OpenedQuery query(db.dsnPath(), "SELECT * FROM M");
+    const odbc::RowSet rows = testing_support::allRows(query.query);
+    const workflow::WorkbookWritten written =
+        workflow::exportWorkbook(rows, {4, 3, 2, 1, 0}, everyColumn(rows), out / "m.xlsx", {}, 2);
+    EXPECT_EQ(written.sheets, 3u);
+    EXPECT_EQ(written.rows, 5u);
+    const std::string read = testing_support::readWorkbook(out / "m.xlsx");
+    EXPECT_EQ(read,
+              "sheet m frozen=A2 filter=A1:A3\nwidths 14\ns:A[bold]\ns:4\ns:3\n"
+              "sheet m (2) frozen=A2 filter=A1:A3\nwidths 14\ns:A[bold]\ns:2\ns:1\n"
+              "sheet m (3) frozen=A2 filter=A1:A2\nwidths 14\ns:A[bold]\ns:0\n");
+    EXPECT_EQ(workflow::exportWorkbook(rows, {}, everyColumn(rows), out / "none.xlsx").sheets, 1u);
+    EXPECT_EQ(testing_support::readWorkbook(out / "none.xlsx"),
+              "sheet none frozen=A2 filter=A1\nwidths 14\ns:A[bold]\n");
+#endif
+}
+
+// A text longer than an Excel cell holds is cut at its last whole character
+// that fits, and counted.
+TEST(WorkbookExport, ATextLongerThanACellIsCutAndCounted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "read back on Linux only: no openpyxl under Wine";
+#else
+    std::string umlauts;
+    for (int i = 0; i < 40'000; ++i) {
+        umlauts += "ü";
+    }
+    const odbc::RowSet rows = shownRows({{"X", text::ValueKind::Text}}, {umlauts, "short"});
+    testing_support::TempDir out;
+    EXPECT_EQ(workflow::exportWorkbook(rows, {0, 1}, everyColumn(rows), out / "t.xlsx").textsCut,
+              1u);
+    std::string kept;
+    for (int i = 0; i < 32'767; ++i) {
+        kept += "ü";
+    }
+    EXPECT_TRUE(testing_support::readWorkbook(out / "t.xlsx") ==
+                "sheet t frozen=A2 filter=A1:A3\nwidths 14\ns:X[bold]\ns:" + kept + "\ns:short\n");
+#endif
+}
+
+// A workbook that cannot be written (the disk full; its name taken by a
+// folder, as an open workbook locks its file on Windows) is told with the
+// system's words, and the file that was there stays as it was: no partial
+// file is left.
+TEST(WorkbookExport, AFailureLeavesTheOldFileAndNothingHalfWritten) {
+    FixtureDatabase db(testing_support::numbersTable(3));
+    testing_support::TempDir out;
+    testing_support::OpenedQuery query(db.dsnPath(), "SELECT * FROM M");
+    const odbc::RowSet rows = testing_support::allRows(query.query);
+    std::filesystem::create_directory(out / "taken.xlsx");
+    try {
+        workflow::exportWorkbook(rows, {0, 1, 2}, everyColumn(rows), out / "taken.xlsx");
+        ADD_FAILURE() << "a workbook took the place of a folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(out / "taken.xlsx"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1);
+#ifndef _WIN32
+    writeText(out / "full.xlsx", "the last good one");
+    testing_support::io_faults::diskStaysFull = true;
+    try {
+        workflow::exportWorkbook(rows, {0, 1, 2}, everyColumn(rows), out / "full.xlsx");
+        ADD_FAILURE() << "a workbook was written to a full disk";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
+            << e.what();
+    }
+    testing_support::io_faults::diskStaysFull = false;
+    EXPECT_TRUE(bytesOf(out / "full.xlsx") == "the last good one")
+        << "the old workbook was replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 2);
+#endif
 }
 
 // Work through a bound query connects again by itself after CloseDatabase,

@@ -36,6 +36,7 @@
 #include "workflow/guarded.h"
 #include "workflow/messages.h"
 #include "workflow/row_export.h"
+#include "workflow/workbook_export.h"
 
 TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* parent)
     : QDialog(parent), settings_(std::move(settings)), outputFolder_(std::move(outputFolder)) {
@@ -114,10 +115,15 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
         });
         DBGrid1->addAction(action);
     }
-    // Then filtering by the current cell's value.
+    // Then filtering by the current cell's value, and last the workbook.
     filterActions_ = new FilterActions(DBGrid1);
     connect(filterActions_, &FilterActions::filterChosen, this, &TViewer::filter);
     connect(filterActions_, &FilterActions::removeChosen, this, &TViewer::removeFilters);
+    auto* toExcel = new QAction(QStringLiteral("Export to Excel"), DBGrid1);
+    toExcel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    toExcel->setShortcutContext(Qt::WidgetShortcut);
+    connect(toExcel, &QAction::triggered, this, &TViewer::exportWorkbook);
+    DBGrid1->addAction(toExcel);
     Panel1 = ui::makeSeparator(this, QRect(0, 408, 1016, 2));
 
     auto control = [this](ViewerSettings::Control c) -> QWidget* {
@@ -161,6 +167,10 @@ workflow::ColumnFit TViewer::columnFit() const {
 
 std::filesystem::path TViewer::exportFile() const {
     return files::pathFromUtf8(outputFolder_ + settings_.exportFileName);
+}
+
+std::filesystem::path TViewer::workbookFile() const {
+    return exportFile().replace_extension(".xlsx");
 }
 
 void TViewer::showEvent(QShowEvent* event) {
@@ -406,6 +416,85 @@ void TViewer::ButtonExc1Click() {
         });
 }
 
+void TViewer::exportWorkbook() {
+    const odbc::RowSet* data = model_->rows();
+    if (busy() || !data) {
+        return;
+    }
+    activities_->set(&workbookExporter_, true);
+    std::vector<workflow::WorkbookColumn> columns;
+    for (const std::size_t field : columnsInGridOrder()) {
+        columns.push_back({field, DBGrid1->columnWidth(static_cast<int>(field))});
+    }
+    showCount(workflow::messages::kStepWriting, 0);
+    ui::repaintAtOnce(LabelStep);
+    workbookExporter_.emplace(
+        this,
+        [data, shown = model_->shownRows().shown(), columns = std::move(columns),
+         file = workbookFile()](QPromise<void>& promise) {
+            promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
+                                            shown.size(), std::numeric_limits<int>::max())));
+            workflow::WorkbookOutcome outcome;
+            outcome.failure = workflow::failureOf([&] {
+                outcome.written = workflow::exportWorkbook(
+                    *data, shown, columns, file, [&promise](std::size_t rows) {
+                        if (promise.isCanceled()) {
+                            // The window goes: the old file stays as it was.
+                            throw std::runtime_error("export abandoned");
+                        }
+                        promise.setProgressValue(static_cast<int>(
+                            std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
+                    });
+            });
+            return outcome;
+        },
+        [this](ui::Outcome<workflow::WorkbookOutcome> outcome) {
+            workbookExported(outcome.result ? *outcome.result
+                                            : workflow::WorkbookOutcome{
+                                                  workflow::failureFrom(outcome.thrown), {}});
+        },
+        [this](int rows) {
+            showCount(workflow::messages::kStepWriting, static_cast<std::size_t>(rows));
+        });
+}
+
+void TViewer::workbookExported(const workflow::WorkbookOutcome& outcome) {
+    namespace m = workflow::messages;
+    workbookExporter_.reset();
+    LabelStep->hide();
+    std::string told;
+    if (outcome.failure) {
+        told = m::withCause(m::kDownloadFailed, outcome.failure->words);
+    } else {
+        told = m::downloadSucceeded(files::pathToUtf8(workbookFile()));
+        if (outcome.written.sheets > 1) {
+            told = m::withCause(told,
+                                m::workbookSheets(outcome.written.sheets, workflow::kRowsPerSheet));
+        }
+        if (outcome.written.textsCut > 0) {
+            told = m::withCause(told, m::textsCut(outcome.written.textsCut));
+        }
+        const odbc::RowSet* data = model_->rows();
+        if (data && !data->unreadCause().empty()) {
+            told = m::withCause(told, m::exportIncomplete(data->rowCount()));
+        }
+        if (const std::string note = filteredNote(); !note.empty()) {
+            told = m::withCause(told, note);
+        }
+    }
+    // The buttons as they were once the box is open; "TXT-Transfer" stays
+    // as it was.
+    activities_->set(&workbookExporter_, false);
+    ui::openMessage(this, QString::fromStdString(told));
+}
+
+std::string TViewer::filteredNote() const {
+    const text::ShownRows& shown = model_->shownRows();
+    return shown.filtered()
+               ? workflow::messages::exportFiltered(shown.shown().size(), shown.rowCount())
+               : std::string();
+}
+
 void TViewer::exported(const std::optional<workflow::Failure>& failure) {
     if (exporter_) {
         exporter_.reset();
@@ -454,9 +543,8 @@ std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failu
     if (data && !data->unreadCause().empty()) {
         told = m::withCause(told, m::exportIncomplete(data->rowCount()));
     }
-    const text::ShownRows& shown = model_->shownRows();
-    if (shown.filtered()) {
-        told = m::withCause(told, m::exportFiltered(shown.shown().size(), shown.rowCount()));
+    if (const std::string note = filteredNote(); !note.empty()) {
+        told = m::withCause(told, note);
     }
     return told;
 }

@@ -25,6 +25,7 @@
 #include "text/row_order.h"
 #include "workflow/guarded.h"
 #include "workflow/run.h"
+#include "workflow/workbook_export.h"
 
 class FilterActions;
 class QFrame;
@@ -104,9 +105,14 @@ class TViewer : public QDialog {
     // pixels.
     void FitGrid(QTableView* grid);
     // An export is being written (the window stays open meanwhile).
-    bool exporting() const { return exporter_.has_value(); }
+    bool exporting() const { return exporter_ || workbookExporter_; }
 
     std::filesystem::path exportFile() const;
+    // "Export to Excel" (the context menu's last entry, Ctrl+E): the rows
+    // shown, in the order and column order shown, as a typed workbook beside
+    // the TXT file, written on a thread of its own as TXT-Transfer is.
+    std::filesystem::path workbookFile() const;
+    void exportWorkbook();
 
     void ButtonCloseClick();
     void ButtonExc1Click();
@@ -122,7 +128,7 @@ class TViewer : public QDialog {
     void sorted(ui::Outcome<text::RowOrder> outcome);
     void filtered(ui::Outcome<text::RowOrder> outcome);
     // Something already runs that a sort or a filter must wait for.
-    bool busy() const { return sorter_ || exporter_ || filterer_; }
+    bool busy() const { return sorter_ || exporter_ || workbookExporter_ || filterer_; }
     // The menu's filters for the current cell.
     void offerFilters();
     // The buttons wait while anything runs in the window, and are as
@@ -137,6 +143,9 @@ class TViewer : public QDialog {
     // box is answered.
     void exported(const std::optional<workflow::Failure>& failure);
     void exportToldAndAnswered();
+    void workbookExported(const workflow::WorkbookOutcome& outcome);
+    // The rows shown of how many, where a filter is on.
+    std::string filteredNote() const;
     // The count so far of the export or the filter, beside the wait label.
     void showCount(std::string_view step, std::size_t rows);
     // What the export's box says: its failure, or where it was written and
@@ -168,6 +177,7 @@ class TViewer : public QDialog {
     std::optional<ui::Beside<text::RowOrder>> sorter_;
     std::optional<ui::Beside<text::RowOrder>> filterer_;
     std::optional<ui::Beside<std::optional<workflow::Failure>>> exporter_;
+    std::optional<ui::Beside<workflow::WorkbookOutcome>> workbookExporter_;
 };
 
 // "Show Target Data" and "Show RAW Ettifn without BELNR".

@@ -145,6 +145,34 @@ void MovedAside::putBack() {
     aside_.clear();
 }
 
+WholeFileName::WholeFileName(const std::filesystem::path& path) : path_(path) {
+    removeStalePartials(path);
+    ExclusiveFile made;
+    partial_ = createPartial(path, made);
+    removedWhenEnded_.emplace(partial_);
+    if (!made.close()) {
+        std::error_code ignored;
+        std::filesystem::remove(partial_, ignored);
+        throw std::runtime_error(systemReason(made.error()));
+    }
+}
+
+WholeFileName::~WholeFileName() {
+    if (!placed_) {
+        std::error_code ignored;
+        std::filesystem::remove(partial_, ignored);
+    }
+}
+
+void WholeFileName::putInPlace() {
+    std::error_code error;
+    std::filesystem::rename(partial_, path_, error);
+    if (error) {
+        throw std::runtime_error(systemReason(error));
+    }
+    placed_ = true;
+}
+
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
     TextFileWriter writer(path);
     for (const std::string& line : lines) {

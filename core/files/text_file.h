@@ -72,6 +72,30 @@ class TextFileWriter {
 
 void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// The same for a file that a library writes by its name (a workbook): a
+// partial name of its own beside the file, created exclusively and empty,
+// for the library to write, then put in the file's place once written
+// whole. Removed when it never takes its place.
+class WholeFileName {
+  public:
+    // Throws std::runtime_error with the system's reason when no partial
+    // name can be created.
+    explicit WholeFileName(const std::filesystem::path& path);
+    ~WholeFileName();
+    WholeFileName(const WholeFileName&) = delete;
+    WholeFileName& operator=(const WholeFileName&) = delete;
+
+    const std::filesystem::path& partial() const { return partial_; }
+    // Throws std::runtime_error with the system's reason.
+    void putInPlace();
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path partial_;
+    std::optional<PartialFileGuard> removedWhenEnded_;
+    bool placed_ = false;
+};
+
 // A file taken out of its place while another file takes its own, and put
 // back when that fails: moved to a name of the partial form beside it that
 // this program created first (nothing of anybody else's is replaced).

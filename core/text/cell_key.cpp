@@ -26,19 +26,6 @@ int compareTexts(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// "770,11", "-0,5", "1,5E-7": the decimal comma read as a point. Read for
-// every row of a sort: no allocation.
-bool readNumber(std::string_view s, double& out) {
-    char plain[64];
-    if (s.size() >= sizeof plain) {
-        return false;
-    }
-    std::replace_copy(s.begin(), s.end(), plain, ',', '.');
-    const char* end = plain + s.size();
-    const auto [last, error] = std::from_chars(plain, end, out);
-    return error == std::errc() && last == end;
-}
-
 // Reads three groups of digits parted by `separator` ("20.11.2018",
 // "06:54:38"), each of `least` to `most` digits, from the front of `s`.
 bool readGroups(std::string_view& s, char separator, const std::array<std::size_t, 3>& least,
@@ -64,22 +51,30 @@ bool readGroups(std::string_view& s, char separator, const std::array<std::size_
     return true;
 }
 
-// A date, a time or both as the process-wide formats show them
-// ("24.01.2023 06:54:38"), as one number that orders them: years, months,
-// days, hours, minutes, seconds. A date may carry a time and sorts by both;
-// anything else ("2018/11/19", "19.11.18") is no value of the kind.
-bool readDateTime(std::string_view s, ValueKind kind, double& out) {
+}  // namespace
+
+bool readShownNumber(std::string_view s, double& out) {
+    char plain[64];
+    if (s.size() >= sizeof plain) {
+        return false;
+    }
+    std::replace_copy(s.begin(), s.end(), plain, ',', '.');
+    const char* end = plain + s.size();
+    const auto [last, error] = std::from_chars(plain, end, out);
+    return error == std::errc() && last == end;
+}
+
+bool readShownDateTime(std::string_view s, ValueKind kind, ShownDateTime& out) {
     std::array<long, 3> date{};
     std::array<long, 3> time{};
-    bool hasDate = false;
-    bool hasTime = false;
+    ShownDateTime read;
     const FormatSettings& f = formatSettings();
     if (kind != ValueKind::Time) {
         if (!readGroups(s, f.dateSeparator, {1, 1, 4}, {2, 2, 4}, date) || date[0] < 1 ||
             date[0] > 31 || date[1] < 1 || date[1] > 12) {
             return false;
         }
-        hasDate = true;
+        read.hasDate = true;
         if (!s.empty() && s.front() == ' ') {
             s.remove_prefix(1);
         } else if (!s.empty()) {
@@ -91,20 +86,34 @@ bool readDateTime(std::string_view s, ValueKind kind, double& out) {
             time[1] > 59 || time[2] > 59) {
             return false;
         }
-        hasTime = true;
+        read.hasTime = true;
     }
     if (!s.empty()) {
         return false;
     }
-    double key = 0;
-    if (hasDate) {
-        key = static_cast<double>(date[2] * 10000 + date[1] * 100 + date[0]) * 1e6;
-    }
-    if (hasTime) {
-        key += static_cast<double>(time[0] * 10000 + time[1] * 100 + time[2]);
-    }
-    out = key;
+    read.day = static_cast<int>(date[0]);
+    read.month = static_cast<int>(date[1]);
+    read.year = static_cast<int>(date[2]);
+    read.hour = static_cast<int>(time[0]);
+    read.minute = static_cast<int>(time[1]);
+    read.second = static_cast<int>(time[2]);
+    out = read;
     return true;
+}
+
+namespace {
+
+// One number that orders dates and times: years, months, days, hours,
+// minutes, seconds; a date with a time sorts by both.
+double orderOf(const ShownDateTime& t) {
+    double key = 0;
+    if (t.hasDate) {
+        key = static_cast<double>(t.year * 10000 + t.month * 100 + t.day) * 1e6;
+    }
+    if (t.hasTime) {
+        key += static_cast<double>(t.hour * 10000 + t.minute * 100 + t.second);
+    }
+    return key;
 }
 
 }  // namespace
@@ -120,12 +129,15 @@ CellKey cellKey(std::string_view cell, ValueKind kind) {
         case ValueKind::Integer:
         case ValueKind::Float:
         case ValueKind::Decimal:
-            number = readNumber(cell, key.number);
+            number = readShownNumber(cell, key.number);
             break;
         case ValueKind::Date:
         case ValueKind::Time:
         case ValueKind::Timestamp:
-            number = readDateTime(cell, kind, key.number);
+            if (ShownDateTime t; readShownDateTime(cell, kind, t)) {
+                key.number = orderOf(t);
+                number = true;
+            }
             break;
         case ValueKind::Text:
         case ValueKind::Bit:

@@ -23,6 +23,21 @@ struct CellKey {
 // kind ("2018/11/19" in a date column) is a Text. Allocates nothing.
 CellKey cellKey(std::string_view cell, ValueKind kind);
 
+// A number as the process-wide formats show it ("770,11", "-0,5",
+// "1,5E-7", "INF", "NAN"): the decimal comma read as a point. Allocates
+// nothing.
+bool readShownNumber(std::string_view shown, double& out);
+
+// A date, a time or both as the process-wide formats show them
+// ("24.01.2023 06:54:38", "24.01.2023", "06:54:38"); a column of dates or
+// date-times may carry a time, one of times holds times alone. Anything
+// else ("2018/11/19", "19.11.18", "25:00:00") is no value of the kind.
+struct ShownDateTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool hasDate = false, hasTime = false;
+};
+bool readShownDateTime(std::string_view shown, ValueKind kind, ShownDateTime& out);
+
 // <0, 0, >0 as `a` orders before, with or after `b`. Texts compare by their
 // bytes (unsigned): `collated` when they are collation keys, otherwise with
 // the letter case of A to Z ignored.

@@ -80,6 +80,17 @@ inline std::string exportFiltered(std::size_t shown, std::size_t all) {
     return "A filter is on: the file holds the " + text::countText(shown) + " of " +
            text::countText(all) + (all == 1 ? " row" : " rows") + " the filter shows.";
 }
+// After the success of an export to a workbook whose rows fill more than
+// one sheet, or whose longest texts did not fit a cell.
+inline std::string workbookSheets(std::size_t sheets, std::size_t rowsPerSheet) {
+    return "The rows fill " + text::countText(sheets) + " sheets of at most " +
+           text::countText(rowsPerSheet) + " rows each, each with the header.";
+}
+inline std::string textsCut(std::size_t texts) {
+    return text::countText(texts) + (texts == 1 ? " text was" : " texts were") +
+           " longer than an Excel cell holds and " + (texts == 1 ? "is" : "are") +
+           " cut after its first 32.767 characters.";
+}
 // The long steps of "Target", told beside the wait label with a count.
 inline constexpr std::string_view kStepPreparing = "Preparing DIFF_ANLAGEN";
 inline constexpr std::string_view kStepStoring = "Stored in DIFF_ANLAGEN:";

@@ -1,0 +1,323 @@
+#include "workflow/workbook_export.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "files/system_reason.h"
+#include "files/text_file.h"
+#include "odbc/row_set.h"
+#include "text/cell_key.h"
+
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
+namespace workflow {
+namespace {
+
+constexpr std::size_t kToldEvery = 4096;
+// Characters an Excel cell holds.
+constexpr std::size_t kLongestText = 32'767;
+// Digits a double holds exactly: a longer number stays a text.
+constexpr std::size_t kExactDigits = 15;
+
+// The library prints numbers with the C library's printf: in the operator's
+// locale a decimal comma would break the workbook, so this thread prints
+// them as C does while it writes. (The Windows build of the library prints
+// them by a locale-free routine of its own.)
+class CNumbersOnThisThread {
+  public:
+    CNumbersOnThisThread() {
+#ifndef _WIN32
+        c_ = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+        if (c_) {
+            before_ = uselocale(c_);
+        }
+#endif
+    }
+    ~CNumbersOnThisThread() {
+#ifndef _WIN32
+        if (c_) {
+            uselocale(before_);
+            freelocale(c_);
+        }
+#endif
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+  private:
+#ifndef _WIN32
+    locale_t c_ = nullptr;
+    locale_t before_ = nullptr;
+#endif
+};
+
+// The library's words for a failed step, and the system's where it left
+// them in errno (a full disk, a file it could not create).
+void check(lxw_error error, const char* step) {
+    if (error != LXW_NO_ERROR) {
+        const int system = errno;
+        std::string words =
+            std::string("The workbook could not be written (") + step + "): " + lxw_strerror(error);
+        if (system != 0) {
+            words += " " + files::systemReason(std::error_code(system, std::generic_category()));
+        }
+        throw std::runtime_error(words);
+    }
+}
+
+std::size_t digitsIn(std::string_view shown) {
+    std::size_t digits = 0;
+    bool leading = true;
+    for (const char c : shown) {
+        if (c == 'E' || c == 'e') {
+            break;
+        }
+        if (c >= '0' && c <= '9') {
+            leading = leading && c == '0';
+            digits += leading ? 0 : 1;
+        }
+    }
+    return digits;
+}
+
+// The decimals a number shows after its comma ("770,11": 2).
+int decimalsIn(std::string_view shown) {
+    const std::size_t comma = shown.find(',');
+    if (comma == std::string_view::npos) {
+        return 0;
+    }
+    int decimals = 0;
+    for (std::size_t i = comma + 1; i < shown.size() && shown[i] >= '0' && shown[i] <= '9'; ++i) {
+        ++decimals;
+    }
+    return decimals;
+}
+
+// The first `kLongestText` characters of a UTF-8 text.
+std::string_view cutToACell(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kLongestText) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+std::string sheetName(const std::filesystem::path& file, std::size_t sheet) {
+    constexpr std::size_t kLongestName = 31;  // Excel's
+    std::string stem = files::pathToUtf8(file.stem());
+    const std::string number = sheet == 0 ? "" : " (" + std::to_string(sheet + 1) + ")";
+    stem.resize(std::min(stem.size(), kLongestName - number.size()));
+    return stem + number;
+}
+
+class Workbook {
+  public:
+    // Its temporary files beside the workbook: on the disk it is written to,
+    // so that a full disk fails the workbook instead of leaving out rows.
+    Workbook(const std::filesystem::path& partial, const std::vector<WorkbookColumn>& columns)
+        : tmpdir_(files::pathToUtf8(partial.parent_path().empty() ? std::filesystem::path(".")
+                                                                  : partial.parent_path())),
+          columns_(columns) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = tmpdir_.data();
+        book_ = workbook_new_opt(files::pathToUtf8(partial).c_str(), &options);
+        if (!book_) {
+            throw std::runtime_error("The workbook could not be begun.");
+        }
+        header_ = workbook_add_format(book_);
+        format_set_bold(header_);
+        integer_ = numberFormat("0");
+        date_ = numberFormat("dd.mm.yyyy");
+        dateTime_ = numberFormat("dd.mm.yyyy hh:mm:ss");
+        time_ = numberFormat("hh:mm:ss");
+    }
+    ~Workbook() {
+        if (book_) {
+            lxw_workbook_free(book_);
+        }
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    void setDecimals(std::size_t column, int decimals) {
+        if (decimals > 0) {
+            decimals_[column] =
+                numberFormat("0." + std::string(static_cast<std::size_t>(decimals), '0'));
+        } else {
+            decimals_[column] = integer_;
+        }
+    }
+
+    // A new sheet, its header written.
+    void beginSheet(const std::string& name, const std::vector<std::string>& names) {
+        endSheet();
+        sheet_ = workbook_add_worksheet(book_, name.c_str());
+        if (!sheet_) {
+            throw std::runtime_error("The workbook could not be written (a sheet).");
+        }
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            check(worksheet_set_column_pixels(sheet_, col(c), col(c), columns_[c].pixels, nullptr),
+                  "column widths");
+        }
+        worksheet_freeze_panes(sheet_, 1, 0);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            check(worksheet_write_string(sheet_, 0, col(c), names[c].c_str(), header_), "header");
+        }
+        row_ = 0;
+    }
+
+    void writeRow(const odbc::RowSet& rows, std::uint32_t setRow) {
+        ++row_;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const std::size_t field = columns_[c].field;
+            writeCell(col(c), rows.kind(field), rows.value(setRow, field), c);
+        }
+    }
+
+    void close() {
+        endSheet();
+        lxw_workbook* book = std::exchange(book_, nullptr);
+        errno = 0;
+        check(workbook_close(book), "closing");
+    }
+
+    std::size_t textsCut() const { return textsCut_; }
+
+  private:
+    static lxw_col_t col(std::size_t c) { return static_cast<lxw_col_t>(c); }
+
+    lxw_format* numberFormat(const std::string& code) {
+        lxw_format* format = workbook_add_format(book_);
+        format_set_num_format(format, code.c_str());
+        return format;
+    }
+
+    // Excel's filter buttons over the header and the rows of the sheet.
+    void endSheet() {
+        if (sheet_ && !columns_.empty()) {
+            check(worksheet_autofilter(sheet_, 0, 0, row_, col(columns_.size() - 1)), "filter");
+        }
+    }
+
+    void writeText(lxw_col_t c, std::string_view text) {
+        const std::string_view kept = cutToACell(text);
+        textsCut_ += kept.size() < text.size() ? 1 : 0;
+        scratch_.assign(kept);
+        check(worksheet_write_string(sheet_, row_, c, scratch_.c_str(), nullptr), "a text");
+    }
+
+    void writeNumber(lxw_col_t c, double value, lxw_format* format) {
+        check(worksheet_write_number(sheet_, row_, c, value, format), "a number");
+    }
+
+    void writeCell(lxw_col_t c, text::ValueKind kind, std::string_view shown, std::size_t column) {
+        using K = text::ValueKind;
+        if (shown.empty()) {
+            return;  // NULL: an empty cell
+        }
+        double number = 0;
+        text::ShownDateTime when;
+        switch (kind) {
+            case K::Integer:
+            case K::Decimal:
+            case K::Float:
+                if (text::readShownNumber(shown, number) && std::isfinite(number) &&
+                    (kind == K::Float || digitsIn(shown) <= kExactDigits)) {
+                    writeNumber(c, number,
+                                kind == K::Integer   ? integer_
+                                : kind == K::Decimal ? decimals_[column]
+                                                     : nullptr);
+                    return;
+                }
+                break;
+            case K::Date:
+            case K::Time:
+            case K::Timestamp:
+                // Excel's dates begin with 1900.
+                if (text::readShownDateTime(shown, kind, when) &&
+                    (!when.hasDate || when.year >= 1900)) {
+                    lxw_datetime datetime{when.year, when.month,  when.day,
+                                          when.hour, when.minute, static_cast<double>(when.second)};
+                    lxw_format* format = !when.hasDate ? time_ : when.hasTime ? dateTime_ : date_;
+                    check(worksheet_write_datetime(sheet_, row_, c, &datetime, format), "a date");
+                    return;
+                }
+                break;
+            case K::Text:
+            case K::Bit:
+                break;
+        }
+        writeText(c, shown);
+    }
+
+    std::string tmpdir_;
+    std::vector<WorkbookColumn> columns_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_row_t row_ = 0;
+    lxw_format* header_ = nullptr;
+    lxw_format* integer_ = nullptr;
+    lxw_format* date_ = nullptr;
+    lxw_format* dateTime_ = nullptr;
+    lxw_format* time_ = nullptr;
+    std::map<std::size_t, lxw_format*> decimals_;
+    std::string scratch_;
+    std::size_t textsCut_ = 0;
+};
+
+}  // namespace
+
+WorkbookWritten exportWorkbook(const odbc::RowSet& rows, const std::vector<std::uint32_t>& shown,
+                               const std::vector<WorkbookColumn>& columns,
+                               const std::filesystem::path& file,
+                               const std::function<void(std::size_t)>& written,
+                               std::size_t rowsPerSheet) {
+    const CNumbersOnThisThread cNumbers;
+    files::WholeFileName name(file);
+    Workbook book(name.partial(), columns);
+    std::vector<std::string> names;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::size_t field = columns[c].field;
+        names.push_back(rows.fieldNames()[field]);
+        if (rows.kind(field) == text::ValueKind::Decimal) {
+            int decimals = 0;
+            for (const std::uint32_t row : shown) {
+                decimals = std::max(decimals, decimalsIn(rows.value(row, field)));
+            }
+            book.setDecimals(c, decimals);
+        }
+    }
+    WorkbookWritten told;
+    rowsPerSheet = std::max<std::size_t>(rowsPerSheet, 1);
+    for (std::size_t i = 0; i < shown.size() || told.sheets == 0; ++i) {
+        if (i % rowsPerSheet == 0) {
+            book.beginSheet(sheetName(file, told.sheets++), names);
+        }
+        if (i == shown.size()) {
+            break;  // no rows: the header alone
+        }
+        book.writeRow(rows, shown[i]);
+        if (written && (i + 1) % kToldEvery == 0) {
+            written(i + 1);
+        }
+    }
+    book.close();
+    name.putInPlace();
+    told.rows = shown.size();
+    told.textsCut = book.textsCut();
+    return told;
+}
+
+}  // namespace workflow
