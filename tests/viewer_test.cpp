@@ -31,6 +31,7 @@
 #include "text_collation.h"
 #include "text_widths.h"
 #include "tviewer.h"
+#include "workbook_reader.h"
 
 using namespace testing_support;
 
@@ -1087,12 +1088,14 @@ class ViewerTest : public QObject {
         QTableView* grid = s.viewer.DBGrid1;
         const QAbstractItemModel* model = grid->model();
         const QStringList sorts = {"Copy", "Sort Ascending", "Sort Descending"};
+        const QStringList last = {"Export to Excel"};
         auto at = [&](int row, int column) { grid->setCurrentIndex(model->index(row, column)); };
 
         at(0, 1);
-        QCOMPARE(
-            menuEntries(s.viewer),
-            sorts + QStringList({"Equals \"Ulm\"", "Does Not Equal \"Ulm\"", "[Remove Filter]"}));
+        QCOMPARE(menuEntries(s.viewer),
+                 sorts +
+                     QStringList({"Equals \"Ulm\"", "Does Not Equal \"Ulm\"", "[Remove Filter]"}) +
+                     last);
         QVERIFY(choose(s.viewer, "Equals \"Ulm\""));
         QCOMPARE(columnShown(s.viewer, 0), QString("1|2"));
         QCOMPARE(s.viewer.LabelRecord->text(), QString("Row 1 of 2 (Filtered)"));
@@ -1100,9 +1103,11 @@ class ViewerTest : public QObject {
         // A second filter on top, by a number's bound.
         at(1, 2);
         QCOMPARE(menuEntries(s.viewer),
-                 sorts + QStringList({"Equals \"2,25\"", "Does Not Equal \"2,25\"",
-                                      "Less Than or Equal To 2,25", "Greater Than or Equal To 2,25",
-                                      "Remove Filter"}));
+                 sorts +
+                     QStringList({"Equals \"2,25\"", "Does Not Equal \"2,25\"",
+                                  "Less Than or Equal To 2,25", "Greater Than or Equal To 2,25",
+                                  "Remove Filter"}) +
+                     last);
         QVERIFY(choose(s.viewer, "Less Than or Equal To 2,25"));
         at(0, 2);
         QVERIFY(choose(s.viewer, "Greater Than or Equal To 1,5"));
@@ -1130,7 +1135,7 @@ class ViewerTest : public QObject {
         // A blank cell offers the blank tests; a filter keeps the sort.
         at(5, 2);
         QCOMPARE(menuEntries(s.viewer),
-                 sorts + QStringList({"Is Blank", "Is Not Blank", "[Remove Filter]"}));
+                 sorts + QStringList({"Is Blank", "Is Not Blank", "[Remove Filter]"}) + last);
         QVERIFY(choose(s.viewer, "Is Not Blank"));
         QCOMPARE(columnShown(s.viewer, 0), QString("6|2|1|4|5"));
         at(0, 3);
@@ -1160,8 +1165,8 @@ class ViewerTest : public QObject {
         QVERIFY(exportEnded(s.viewer));
         QCOMPARE(readBytes(s.viewer.exportFile()),
                  std::string("N;S;P;D;\r\n2;ulm;2,25;05.01.2019;\r\n6;Ulm & Co;3;29.02.2020;\r\n"));
-        QTRY_VERIFY2_WITH_TIMEOUT(script.done(), "the export's box was not answered within 10 s",
-                                  10'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(script.texts().size() == 1,
+                                  "the export's box was not answered within 10 s", 10'000);
         QVERIFY2(QString::fromStdString(script.texts().at(0))
                      .endsWith("A filter is on: the file holds the 2 of 6 rows the filter shows."),
                  script.texts().at(0).c_str());
@@ -1233,6 +1238,57 @@ class ViewerTest : public QObject {
         QTRY_VERIFY2_WITH_TIMEOUT(!bar.searching(), "the find did not end within 10 s", 10'000);
         QCOMPARE(s.viewer.DBGrid1->currentIndex(), s.viewer.DBGrid1->model()->index(0, 0));
         QCOMPARE(bar.FindSaid->text(), QString("Went on from the start"));
+        s.viewer.ButtonClose->click();
+    }
+
+    // "Export to Excel" (Ctrl+E, the menu's last entry) writes what the view
+    // shows, typed: the rows a filter leaves in the sorted order, the columns
+    // as dragged; its box is worded as TXT-Transfer's and says the filter's
+    // count; the TXT file is not touched and TXT-Transfer stays as it was.
+    void exportToExcelWritesWhatTheViewShows() {
+        text::applyStartupFormats();
+        TempDir out;
+        Shown s(
+            "CREATE TABLE T (A INTEGER, B TEXT, D DATE);"
+            "INSERT INTO T VALUES (10, 'b', '2018-11-20'), (2, '007', '2019-01-05'),"
+            "(NULL, 'b', '2017-12-31'), (3, 'c', NULL);",
+            "SELECT * FROM T", form3Settings(), out.path());
+        s.show();
+        QTableView* grid = s.viewer.DBGrid1;
+        QCOMPARE(menuEntries(s.viewer).last(), QString("Export to Excel"));
+        s.viewer.sort(0, true);
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.viewer.sorting(), "the sort did not end within 10 s", 10'000);
+        grid->setCurrentIndex(grid->model()->index(1, 1));  // B of A = 3: "c"
+        QVERIFY(choose(s.viewer, "Does Not Equal \"c\""));
+        grid->horizontalHeader()->moveSection(2, 0);
+        ModalScript script;
+        script.ok();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(exportEnded(s.viewer));
+        QTRY_VERIFY2_WITH_TIMEOUT(script.texts().size() == 1,
+                                  "the export's box was not answered within 10 s", 10'000);
+        QVERIFY(script.unexpected().empty());
+        const std::filesystem::path file = out.path() / "ettifn_withoutbelnr1.xlsx";
+        QCOMPARE(s.viewer.workbookFile(), file);
+        QCOMPARE(script.texts().at(0),
+                 "Data-Download successful. Have a look to " + files::pathToUtf8(file) +
+                     "  .\nA filter is on: the file holds the 3 of 4 rows the filter shows.");
+        std::string read;
+        try {
+            read = testing_support::readWorkbook(file);
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        const std::string rows = read.substr(read.find('\n', read.find("widths")) + 1);
+        QCOMPARE(read.substr(0, read.find('\n')), std::string("sheet ettifn_withoutbelnr1 "
+                                                              "frozen=A2 filter=A1:C4"));
+        QCOMPARE(rows, std::string("s:D[bold] | s:A[bold] | s:B[bold]\n"
+                                   "d:2018-11-20T00:00:00[dd.mm.yyyy] | n:10[0] | s:b\n"
+                                   "d:2019-01-05T00:00:00[dd.mm.yyyy] | n:2[0] | s:007\n"
+                                   "d:2017-12-31T00:00:00[dd.mm.yyyy] | empty | s:b\n"));
+        QVERIFY(!std::filesystem::exists(s.viewer.exportFile()));
+        QVERIFY(s.viewer.ButtonExc1->isEnabled() && s.viewer.ButtonClose->isEnabled());
         s.viewer.ButtonClose->click();
     }
 
@@ -1313,7 +1369,7 @@ class ViewerTest : public QObject {
         }
         // The current cell is blank: the filters for a blank cell.
         QCOMPARE(offered, QStringList({"Copy", "Sort Ascending", "Sort Descending", "Is Blank",
-                                       "Is Not Blank", "Remove Filter"}));
+                                       "Is Not Blank", "Remove Filter", "Export to Excel"}));
         for (int i = 0;
              i < 4 && (!menu->activeAction() || menu->activeAction()->text() != "Sort Descending");
              ++i) {

@@ -428,6 +428,8 @@ void TViewer::exportWorkbook() {
     }
     showCount(workflow::messages::kStepWriting, 0);
     ui::repaintAtOnce(LabelStep);
+    const auto total = static_cast<int>(
+        std::min<std::size_t>(model_->shownRows().shown().size(), std::numeric_limits<int>::max()));
     workbookExporter_.emplace(
         this,
         [data, shown = model_->shownRows().shown(), columns = std::move(columns),
@@ -453,8 +455,11 @@ void TViewer::exportWorkbook() {
                                             : workflow::WorkbookOutcome{
                                                   workflow::failureFrom(outcome.thrown), {}});
         },
-        [this](int rows) {
-            showCount(workflow::messages::kStepWriting, static_cast<std::size_t>(rows));
+        [this, total](int rows) {
+            // Every row written: the workbook is being packed, its longest step.
+            showCount(
+                rows == total ? workflow::messages::kStepPacking : workflow::messages::kStepWriting,
+                static_cast<std::size_t>(rows));
         });
 }
 

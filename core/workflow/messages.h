@@ -103,6 +103,7 @@ inline constexpr std::string_view kStepSelectingRaw = "Selecting from ETTIFN";
 inline constexpr std::string_view kStepFitting = "Fitting columns, rows:";
 inline constexpr std::string_view kStepWriting = "Rows written:";
 inline constexpr std::string_view kStepFiltering = "Filtering, rows:";
+inline constexpr std::string_view kStepPacking = "Packing the workbook, rows:";
 inline constexpr std::string_view kStepFolderWait = "Waiting for the output folder";
 inline constexpr std::string_view kRawCaption = "ETTIFN Show Raw:";
 inline constexpr std::string_view kRawQuestion = "Do you want to show ETTIFN Raw Data?";

@@ -313,6 +313,9 @@ WorkbookWritten exportWorkbook(const odbc::RowSet& rows, const std::vector<std::
             written(i + 1);
         }
     }
+    if (written) {
+        written(shown.size());  // then the workbook is packed
+    }
     book.close();
     name.putInPlace();
     told.rows = shown.size();

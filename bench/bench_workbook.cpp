@@ -1,0 +1,118 @@
+// "Export to Excel" against "TXT-Transfer" of the same view: a viewer's rows
+// of nine columns of every kind (texts with leading zeros and umlauts,
+// integers, doubles, decimals, dates, date-times, times, NULLs), held as the
+// viewer holds them, written once each way; the time and the memory each
+// adds at its peak, and the files' sizes; of the workbook's time, how long
+// its rows took before it was packed.
+//
+//   bench_workbook [ROWS...]        (default: 100000 1000000)
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "measure.h"
+#include "odbc/row_set.h"
+#include "temp_dir.h"
+#include "text/chunked_text_list.h"
+#include "text/date_time_text.h"
+#include "workflow/row_export.h"
+#include "workflow/workbook_export.h"
+
+namespace {
+
+odbc::RowSet viewRows(std::size_t rows) {
+    using K = text::ValueKind;
+    const std::vector<std::string> names = {"ANLAGE", "VERTRAG", "ZAEHLER", "MENGE", "BETRAG",
+                                            "AB",     "ERFASST", "UHRZEIT", "NOTIZ"};
+    const std::vector<K> kinds = {K::Text, K::Integer,   K::Text, K::Float, K::Decimal,
+                                  K::Date, K::Timestamp, K::Time, K::Text};
+    text::ChunkedTextList cells;
+    char buffer[64];
+    for (std::size_t i = 0; i < rows; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%010zu",
+                      static_cast<std::size_t>(i * 7919 % 10'000'000'000ULL));
+        cells.append(buffer);
+        cells.append(std::to_string(4'000'000 + i));
+        cells.append(i % 10 == 0 ? "" : "Z" + std::to_string(i % 100'000));
+        std::snprintf(buffer, sizeof buffer, "%zu,%02zu", i % 1000, i % 100);
+        cells.append(buffer);
+        std::snprintf(buffer, sizeof buffer, "%zu,%02zu", i % 100'000, i % 7 * 11);
+        cells.append(buffer);
+        std::snprintf(buffer, sizeof buffer, "%02zu.%02zu.%04zu", i % 28 + 1, i % 12 + 1,
+                      2000 + i % 25);
+        cells.append(buffer);
+        std::snprintf(buffer, sizeof buffer, "%02zu.%02zu.%04zu %02zu:%02zu:%02zu", i % 28 + 1,
+                      i % 12 + 1, 2000 + i % 25, i % 24, i % 60, i % 59);
+        cells.append(buffer);
+        std::snprintf(buffer, sizeof buffer, "%02zu:%02zu:%02zu", i % 24, i % 60, i % 59);
+        cells.append(buffer);
+        cells.append("Zählerwechsel " + std::to_string(i));
+    }
+    return odbc::RowSet(names, kinds, std::move(cells), "");
+}
+
+struct Measured {
+    double seconds = 0;
+    double peakMiB = 0;
+    double fileMiB = 0;
+};
+
+template <class Write>
+Measured measure(const std::filesystem::path& file, Write&& write) {
+    const double before = bench::residentBytes();
+    bench::resetPeakResident();
+    const double start = bench::now();
+    write();
+    Measured m;
+    m.seconds = bench::secondsSince(start);
+    m.peakMiB = (bench::peakResidentBytes() - before) / (1 << 20);
+    m.fileMiB = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    text::applyStartupFormats();
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i) {
+        sizes.push_back(std::stoul(argv[i]));
+    }
+    if (sizes.empty()) {
+        sizes = {100'000, 1'000'000};
+    }
+    std::printf("%10s %10s %9s %9s %10s %9s %9s %9s %7s\n", "rows", "TXT s", "peak MiB", "file MiB",
+                "xlsx s", "(rows s)", "peak MiB", "file MiB", "ratio");
+    for (const std::size_t rows : sizes) {
+        const odbc::RowSet view = viewRows(rows);
+        std::vector<std::size_t> columns;
+        std::vector<workflow::WorkbookColumn> workbookColumns;
+        for (std::size_t c = 0; c < view.fieldCount(); ++c) {
+            columns.push_back(c);
+            workbookColumns.push_back({c, 100});
+        }
+        std::vector<std::uint32_t> shown(rows);
+        for (std::size_t i = 0; i < rows; ++i) {
+            shown[i] = static_cast<std::uint32_t>(i);
+        }
+        testing_support::TempDir out;
+        const Measured txt = measure(
+            out / "view.txt", [&] { workflow::exportRows(view, columns, out / "view.txt"); });
+        double rowsWritten = 0;
+        const double begun = bench::now();
+        const Measured xlsx = measure(out / "view.xlsx", [&] {
+            workflow::exportWorkbook(view, shown, workbookColumns, out / "view.xlsx",
+                                     [&](std::size_t written) {
+                                         if (written == rows) {
+                                             rowsWritten = bench::secondsSince(begun);
+                                         }
+                                     });
+        });
+        std::printf("%10zu %10.2f %9.1f %9.1f %10.2f %9.2f %9.1f %9.1f %7.2f\n", rows, txt.seconds,
+                    txt.peakMiB, txt.fileMiB, xlsx.seconds, rowsWritten, xlsx.peakMiB, xlsx.fileMiB,
+                    xlsx.seconds / txt.seconds);
+        std::fflush(stdout);
+    }
+}
