@@ -172,11 +172,13 @@ ROAD_TARGET="256 20"
 ROAD_ETTIFN="256 48"
 ROAD_EXPORT="757 428"
 ROAD_CLOSE="910 428"
+ROAD_GRID_CELL="80 40"
 
-# road_viewer BUTTON QUESTION WINDOW EXPORT_FILE SHOTS SHOT1 SHOT2 SHOT3: opens
-# a viewer by its button, exports and closes it.
+# road_viewer BUTTON QUESTION WINDOW EXPORT_FILE SHOTS SHOT1 SHOT2 SHOT3
+# [WORKBOOK SHOT4]: opens a viewer by its button, exports and closes it; with
+# WORKBOOK, exports to Excel too (Ctrl+E on a cell of its grid) in between.
 road_viewer() {
-    local button=$1 question=$2 window=$3 file=$4 shots=$5
+    local button=$1 question=$2 window=$3 file=$4 shots=$5 workbook=${9:-}
     road_press "$button" question "$question"
     road_shot "$shots" "$6"; road_answer
     road_find "^$window\$" >/dev/null || road_fail "no window <$window>"
@@ -186,6 +188,13 @@ road_viewer() {
     road_expect message "Data-Download successful. Have a look to $file  ."
     road_shot "$shots" "$8"; road_answer
     sleep 0.3
+    if [ -n "$workbook" ]; then
+        road_click "$window" $ROAD_GRID_CELL
+        xdotool key ctrl+e
+        road_expect message "Data-Download successful. Have a look to $workbook  ."
+        road_shot "$shots" "${10}"; road_answer
+        sleep 0.3
+    fi
     road_click "$window" $ROAD_CLOSE
     road_gone "^$window\$"
 }
@@ -223,7 +232,8 @@ road_full() {
         "${out}targetdata_anl1.txt" "$shots" 06-target-question 07-target-window 08-target-exported
     road_viewer "$ROAD_ETTIFN" "Do you want to show ETTIFN Raw Data?" \
         "Show RAW Ettifn without BELNR" "${out}ettifn_withoutbelnr1.txt" "$shots" \
-        09-raw-question 10-raw-window 11-raw-exported
+        09-raw-question 10-raw-window 11-raw-exported "${out}ettifn_withoutbelnr1.xlsx" \
+        11-raw-workbook
     sleep 0.3
     road_shot "$shots" 12-after-views
 

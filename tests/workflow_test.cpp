@@ -208,7 +208,7 @@ std::string bytesOf(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeText(const std::filesystem::path& p, const std::string& text) {
+[[maybe_unused]] void writeText(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
@@ -828,9 +828,6 @@ std::vector<workflow::WorkbookColumn> everyColumn(const odbc::RowSet& rows) {
 // column), NULL as an empty cell; the header bold, frozen, filtered; rows
 // and columns in the order given.
 TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
-#ifdef _WIN32
-    GTEST_SKIP() << "read back on Linux only: no openpyxl under Wine";
-#else
     using K = text::ValueKind;
     text::applyStartupFormats();
     testing_support::TempDir out;
@@ -873,6 +870,9 @@ TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
     EXPECT_EQ(written.rows, 3u);
     EXPECT_EQ(written.sheets, 1u);
     EXPECT_EQ(written.textsCut, 0u);
+#ifdef _WIN32
+    GTEST_SKIP() << "written; read back on Linux only (no openpyxl under Wine)";
+#else
     EXPECT_EQ(testing_support::readWorkbook(out / "w.xlsx"),
               "sheet w frozen=A2 filter=A1:H4\n"
               "widths 14 14 14 14 14 14 14 14\n"
@@ -885,17 +885,14 @@ TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
               "t:07:05:09[hh:mm:ss]\n"
               "empty | empty | s:9223372036854775807 | s:NAN | n:12[0.00] | empty | "
               "d:2018-11-20T00:00:00[dd.mm.yyyy] | empty\n");
+#endif
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1)
         << "the partial file took the workbook's place";
-#endif
 }
 
 // Rows past a sheet's limit go on to further sheets, each with the header,
 // at the first row and the last of each; a view of no rows is its header.
 TEST(WorkbookExport, RowsPastASheetGoOnToTheNext) {
-#ifdef _WIN32
-    GTEST_SKIP() << "read back on Linux only: no openpyxl under Wine";
-#else
     FixtureDatabase db(testing_support::numbersTable(5));
     testing_support::TempDir out;
     testing_support::OpenedQuery query(db.dsnPath(), "SELECT * FROM M");
@@ -904,12 +901,15 @@ TEST(WorkbookExport, RowsPastASheetGoOnToTheNext) {
         workflow::exportWorkbook(rows, {4, 3, 2, 1, 0}, everyColumn(rows), out / "m.xlsx", {}, 2);
     EXPECT_EQ(written.sheets, 3u);
     EXPECT_EQ(written.rows, 5u);
+    EXPECT_EQ(workflow::exportWorkbook(rows, {}, everyColumn(rows), out / "none.xlsx").sheets, 1u);
+#ifdef _WIN32
+    GTEST_SKIP() << "written; read back on Linux only (no openpyxl under Wine)";
+#else
     const std::string read = testing_support::readWorkbook(out / "m.xlsx");
     EXPECT_EQ(read,
               "sheet m frozen=A2 filter=A1:A3\nwidths 14\ns:A[bold]\ns:4\ns:3\n"
               "sheet m (2) frozen=A2 filter=A1:A3\nwidths 14\ns:A[bold]\ns:2\ns:1\n"
               "sheet m (3) frozen=A2 filter=A1:A2\nwidths 14\ns:A[bold]\ns:0\n");
-    EXPECT_EQ(workflow::exportWorkbook(rows, {}, everyColumn(rows), out / "none.xlsx").sheets, 1u);
     EXPECT_EQ(testing_support::readWorkbook(out / "none.xlsx"),
               "sheet none frozen=A2 filter=A1\nwidths 14\ns:A[bold]\n");
 #endif
@@ -918,9 +918,6 @@ TEST(WorkbookExport, RowsPastASheetGoOnToTheNext) {
 // A text longer than an Excel cell holds is cut at its last whole character
 // that fits, and counted.
 TEST(WorkbookExport, ATextLongerThanACellIsCutAndCounted) {
-#ifdef _WIN32
-    GTEST_SKIP() << "read back on Linux only: no openpyxl under Wine";
-#else
     std::string umlauts;
     for (int i = 0; i < 40'000; ++i) {
         umlauts += "ü";
@@ -929,6 +926,9 @@ TEST(WorkbookExport, ATextLongerThanACellIsCutAndCounted) {
     testing_support::TempDir out;
     EXPECT_EQ(workflow::exportWorkbook(rows, {0, 1}, everyColumn(rows), out / "t.xlsx").textsCut,
               1u);
+#ifdef _WIN32
+    GTEST_SKIP() << "written; read back on Linux only (no openpyxl under Wine)";
+#else
     std::string kept;
     for (int i = 0; i < 32'767; ++i) {
         kept += "ü";

@@ -53,8 +53,9 @@ struct WorkbookOutcome {
 // `file`, its sheets named after the file. `written` is told the rows
 // written so far every 4,096 rows and once all are written, before the
 // workbook is packed (compressed into its file, the longest step), and may
-// throw to stop; the file then stays as it was. Throws std::runtime_error with the library's and the
-// system's words when the workbook cannot be written.
+// throw to stop; the file then stays as it was. Throws std::runtime_error
+// with the library's and the system's words when the workbook cannot be
+// written.
 WorkbookWritten exportWorkbook(const odbc::RowSet& rows, const std::vector<std::uint32_t>& shown,
                                const std::vector<WorkbookColumn>& columns,
                                const std::filesystem::path& file,

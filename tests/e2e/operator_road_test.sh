@@ -83,6 +83,19 @@ expect_file() { # FILE EXPECTED_FILE
     cmp -s "$1" "$2" || { diff <(cat -A "$2" | head -20) <(cat -A "$1" | head -20) >&2
                           road_fail "$1 differs from what the database says"; }
 }
+# The workbook of a view, read back by openpyxl (not its writer): its header
+# row holds the TXT file's field names, and its first column, as the text
+# column it is, the TXT file's first field, row by row.
+expect_workbook_of() { # WORKBOOK TXT_FILE
+    local read
+    read=$(/usr/bin/python3 "$here/../support/read_workbook.py" "$1" 2>&1) ||
+        road_fail "the workbook $1 was not read: $read"
+    diff <(tr -d '\r' <"$2" | sed 's/;$//' | cut -d';' -f1) \
+        <(sed -n '3,$p' <<<"$read" | sed 's/ | .*//; s/^s://; s/\[bold\]$//; s/^empty$//') >&2 ||
+        road_fail "$1 does not hold the rows of $2"
+    [ "$(sed -n 3p <<<"$read" | sed 's/s:\([^|]*\)\[bold\]/\1/g; s/ | /;/g')" = \
+      "$(head -n1 "$2" | tr -d '\r' | sed 's/;$//')" ] || road_fail "$1: another header than $2"
+}
 expected_export() { # HEADER SQL
     { echo "$1"; sqlite3 -separator ';' -newline $';\n' "$db" "$2"; } | crlf
 }
@@ -125,6 +138,7 @@ full)
         "SELECT t.ANLAGE, t.BELNR, t.OPERAND, $(de_date t.AB), $(de_date t.BIS), $(de_number t.WERT), $(de_number t.MENGE), $(de_bool t.GEPRUEFT), t.BEMERKUNG, e.ANLAGE, e.VERTRAG, $(de_date e.EINZDAT), $(de_date e.AUSZDAT), e.KUNDE, $(de_timestamp e.ERFASST) FROM Ettifn t LEFT JOIN Ever e ON t.ANLAGE = e.ANLAGE WHERE t.BELNR IS NULL" \
         >"$work/raw.expected"
     expect_file "${out_dir}ettifn_withoutbelnr1.txt" "$work/raw.expected"
+    expect_workbook_of "${out_dir}ettifn_withoutbelnr1.xlsx" "$work/raw.expected"
     ;;
 down)
     road_start_program "$program" "$work/program.log"
