@@ -26,13 +26,8 @@ fi
 [ -z "$cached_only" ] || exit 1
 
 source "$project/scripts/debian-sources.sh"
-debian_sources
-
-work=$(mktemp -d /tmp/quorvast-qt-windows.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+debian_source qt6-base
 cd "$work"
-apt-get source qt6-base >"$work/source.log" 2>&1 || { cat "$work/source.log" >&2; exit 1; }
-source_dir=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 
 # What the program needs: Widgets and the Windows platform; the rest is off,
 # and the third-party libraries are Qt's bundled ones (the system's are Linux

@@ -26,13 +26,8 @@ fi
 [ -z "$cached_only" ] || exit 1
 
 source "$project/scripts/debian-sources.sh"
-debian_sources
-
-work=$(mktemp -d /tmp/quorvast-xlsxwriter-windows.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+debian_source libxlsxwriter
 cd "$work"
-apt-get source libxlsxwriter >"$work/source.log" 2>&1 || { cat "$work/source.log" >&2; exit 1; }
-source_dir=$(find . -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -n1)
 cmake -S "$source_dir" -B build -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-$cpu-shared.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DUSE_DTOA_LIBRARY=ON \

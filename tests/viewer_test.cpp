@@ -103,6 +103,12 @@ QString columnShown(const TViewer& v, int column) {
     return cells.join('|');
 }
 
+// Table T of one number column A (a column of numbers offers the bounds),
+// 1 to `rows`.
+std::string numberColumn(int rows) {
+    return "CREATE TABLE T (A INT); INSERT INTO T " + numbersUpTo(rows) + ";";
+}
+
 const char* kAb =
     "CREATE TABLE AB (A TEXT, B TEXT);"
     "INSERT INTO AB VALUES ('1', 'x'); INSERT INTO AB VALUES ('2', NULL);";
@@ -1186,9 +1192,7 @@ class ViewerTest : public QObject {
         text::applyStartupFormats();
         TempDir out;
         const int rows = RowSetModel::kRowsAtOnce + 2;
-        // A number column: a bound is offered.
-        Shown s("CREATE TABLE T (A INT); INSERT INTO T " + numbersUpTo(rows) + ";",
-                "SELECT A FROM T", form3Settings(), out.path());
+        Shown s(numberColumn(rows), "SELECT A FROM T", form3Settings(), out.path());
         s.show();
         QVERIFY(choose(s.viewer, "Does Not Equal \"1\""));
         const QString left = QString::fromStdString(text::countText(std::size_t(rows - 1)));
@@ -1219,8 +1223,7 @@ class ViewerTest : public QObject {
         text::applyStartupFormats();
         TempDir out;
         const int rows = RowSetModel::kRowsAtOnce + 2;
-        Shown s("CREATE TABLE T (A INT); INSERT INTO T " + numbersUpTo(rows) + ";",
-                "SELECT A FROM T", form3Settings(), out.path());
+        Shown s(numberColumn(rows), "SELECT A FROM T", form3Settings(), out.path());
         s.show();
         QVERIFY(choose(s.viewer, "Does Not Equal \"1\""));
         ui::FindBar& bar = *s.viewer.FindBar1;
