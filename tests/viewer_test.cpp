@@ -449,15 +449,19 @@ class ViewerTest : public QObject {
         QVERIFY(!s.viewer.isVisible());
     }
 
-    // Whatever runs in a viewer (a large copy, a sort, an export), its
+    // Whatever runs in a viewer (a large copy, a sort, a filter, an export,
+    // a workbook, a copy and a workbook at once, whichever ends first), its
     // buttons wait for it and are as before when it has ended, the wait
-    // label hidden; only an export leaves "TXT-Transfer" off until the next
-    // showing. The viewer closes afterwards.
+    // label hidden; only TXT-Transfer leaves "TXT-Transfer" off until the
+    // next showing. The viewer closes afterwards.
     void theButtonsWaitForWhatRunsAndComeBack_data() {
         QTest::addColumn<QString>("activity");
         QTest::newRow("copy") << "copy";
         QTest::newRow("sort") << "sort";
+        QTest::newRow("filter") << "filter";
         QTest::newRow("export") << "export";
+        QTest::newRow("workbook") << "workbook";
+        QTest::newRow("copy and workbook") << "copy and workbook";
     }
     void theButtonsWaitForWhatRunsAndComeBack() {
         QFETCH(QString, activity);
@@ -468,27 +472,35 @@ class ViewerTest : public QObject {
         s.show();
         QTableView* grid = s.viewer.DBGrid1;
         ModalScript script;
-        if (activity == "copy") {
+        if (activity.startsWith("copy")) {
             QApplication::setActiveWindow(&s.viewer);
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
             QVERIFY(ui::copying(grid));
-        } else if (activity == "sort") {
+        }
+        if (activity == "sort") {
             s.viewer.sort(1, true);
-        } else {
+        } else if (activity == "filter") {
+            s.viewer.filter({0, text::FilterTest::DoesNotEqual, "1"});
+        } else if (activity == "export") {
             script.ok();
             s.viewer.ButtonExc1->click();
+        } else if (activity.endsWith("workbook")) {
+            script.ok();
+            s.viewer.exportWorkbook();
         }
         QVERIFY(s.viewer.LabelWait->isVisible());
         QVERIFY(!s.viewer.ButtonClose->isEnabled());
         QVERIFY(!s.viewer.ButtonExc1->isEnabled());
         s.viewer.ButtonCloseClick();  // refused while it runs
         QVERIFY(s.viewer.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!ui::copying(grid) && !s.viewer.sorting() &&
-                                     !s.viewer.exporting() &&
-                                     (activity != "export" || script.done()),
-                                 20'000);
+        const bool boxed = activity == "export" || activity.endsWith("workbook");
+        QTRY_VERIFY2_WITH_TIMEOUT(!ui::copying(grid) && !s.viewer.sorting() &&
+                                      !s.viewer.filtering() && !s.viewer.exporting() &&
+                                      (!boxed || script.texts().size() == 1),
+                                  "what ran did not end within 20 s", 20'000);
+        QVERIFY(script.unexpected().empty());
         QVERIFY(!s.viewer.LabelWait->isVisible());
         QVERIFY(s.viewer.ButtonClose->isEnabled());
         QCOMPARE(s.viewer.ButtonExc1->isEnabled(), activity != "export");
