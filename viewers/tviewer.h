@@ -1,8 +1,9 @@
 #pragma once
 // The data viewer: one design built twice. It shows the rows handed over to
 // it when it is shown (what "Target" or "ETTIFN" read), fits its columns to
-// the contents each time it opens (measured before, see columnFit()), and
-// exports the rows to a ";"-separated text file on a thread of its own.
+// the contents each time it opens (measured before, see columnFit()), sorts
+// and filters them, and exports them to a ";"-separated text file and to an
+// Excel workbook, each on a thread of its own.
 // Its boxes open on the program's one event loop.
 // Form2 ("Target") and Form3 ("ETTIFN") differ only in the settings below.
 
@@ -127,7 +128,7 @@ class TViewer : public QDialog {
     void FormShow();
     void sorted(ui::Outcome<text::RowOrder> outcome);
     void filtered(ui::Outcome<text::RowOrder> outcome);
-    // Something already runs that a sort or a filter must wait for.
+    // Something already runs that a sort, a filter or an export waits for.
     bool busy() const { return sorter_ || exporter_ || workbookExporter_ || filterer_; }
     // The menu's filters for the current cell.
     void offerFilters();
@@ -166,7 +167,7 @@ class TViewer : public QDialog {
     bool sortDescending_ = false;
     // The operator closed the window of this showing.
     std::function<void()> closed_;
-    // A sort, a filter and an export, each on a thread of its own
+    // A sort, a filter and the two exports, each on a thread of its own
     // (ui::Beside) while it runs, the window staying open meanwhile; their
     // ends and their counts so far told here.
     struct SortTo {
