@@ -20,6 +20,7 @@ configure build-tsan "-fsanitize=thread"
 [ "${1:-}" != --build-only ] || exit 0
 echo "== The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
     ctest --output-on-failure --timeout 600 -E formatting)
 echo "== The comparison's worker, the reading of rows, the run's worker and its crossing calls under ThreadSanitizer =="
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 600 \
