@@ -131,7 +131,8 @@ std::string_view RowSetModel::cellText(int row, int column, std::string&) const 
 }
 
 ui::CellReader RowSetModel::frozenCells() const {
-    // The order as it is now: a sort replaces it meanwhile.
+    // The rows shown as they are now: a sort or a filter replaces them
+    // meanwhile.
     return [rows = rows_, order = std::make_shared<const text::RowOrder>(shownRows_.shown())](
                int row, int column, std::string&) {
         return rows->value((*order)[static_cast<std::size_t>(row)],
