@@ -5,11 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 xlsxwriter=$(scripts/build-xlsxwriter-windows.sh x64)
-if [ ! -f build-windows/build.ninja ]; then
-    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DQUORVAST_BUILD_GUI=OFF -DQUORVAST_BUILD_TOOLS=OFF
-fi
-# Also in a folder configured before the core wrote workbooks.
-cmake build-windows -DQUORVAST_XLSXWRITER_WINDOWS="$xlsxwriter" >/dev/null
+# Configured again each time: also a folder configured before the core
+# wrote workbooks learns where libxlsxwriter is.
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DQUORVAST_BUILD_GUI=OFF -DQUORVAST_BUILD_TOOLS=OFF \
+    -DQUORVAST_XLSXWRITER_WINDOWS="$xlsxwriter" >/dev/null
 cmake --build build-windows --parallel "$(nproc)"

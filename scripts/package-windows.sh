@@ -17,15 +17,15 @@ x86) cpu=i686 build=build-windows-program-x86 gcc_dll=libgcc_s_dw2-1.dll ;;
 esac
 qt=$(scripts/build-qt-windows.sh "$arch")
 xlsxwriter=$(scripts/build-xlsxwriter-windows.sh "$arch")
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$cpu-shared.cmake" \
-        -DQUORVAST_QT_WINDOWS="$qt" -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DBUILD_TESTING=OFF -DQUORVAST_BUILD_TOOLS=OFF
-fi
-# Linked in statically: no DLL of its own to ship.
-cmake "$build" -DQUORVAST_XLSXWRITER_WINDOWS="$xlsxwriter" >/dev/null
+# Configured again each time: also a folder configured before the program
+# wrote workbooks learns where libxlsxwriter is (linked in statically: no
+# DLL of its own to ship).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$cpu-shared.cmake" \
+    -DQUORVAST_QT_WINDOWS="$qt" -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_TESTING=OFF -DQUORVAST_BUILD_TOOLS=OFF \
+    -DQUORVAST_XLSXWRITER_WINDOWS="$xlsxwriter" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 stage=$(mktemp -d /tmp/quorvast-package.XXXXXX)
