@@ -206,8 +206,7 @@ road_checked() {
     road_answer
     road_expect message "Data were initialized!"
     road_answer
-    road_click "$MAIN_TITLE" $ROAD_CHECK
-    road_expect message "Data successfully analized!"
+    road_press "$ROAD_CHECK" message "Data successfully analized!"
     road_answer
     sleep 0.3
 }
@@ -222,8 +221,7 @@ road_full() {
     road_shot "$shots" 02-initialized; road_answer
     sleep 0.5
     road_shot "$shots" 03-main-window
-    road_click "$MAIN_TITLE" $ROAD_CHECK
-    road_expect message "Data successfully analized!"
+    road_press "$ROAD_CHECK" message "Data successfully analized!"
     road_shot "$shots" 04-analyzed; road_answer
     sleep 0.5
     road_shot "$shots" 05-result

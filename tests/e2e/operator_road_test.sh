@@ -143,8 +143,8 @@ full)
 down)
     road_start_program "$program" "$work/program.log"
     road_checked "$out"
-    road_click "$MAIN_TITLE" $ROAD_DOWN
-    road_expect message "Data-Download successful. Have a look to $out  ."
+    # The button waits while the check's last step ends on its worker.
+    road_press "$ROAD_DOWN" message "Data-Download successful. Have a look to $out  ."
     road_shot "$shots" down-success
     road_answer
     road_wait_exit
