@@ -9,23 +9,12 @@
 # only prints the folder when the build is there.
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
-cached_only=
-[ "${1:-}" = --cached ] && { cached_only=1; shift; }
-arch=${1:-x64}
-case $arch in
-x64) cpu=x86_64 suffix= ;;
-x86) cpu=i686 suffix=-x86 ;;
-*) echo "usage: build-xlsxwriter-windows.sh [--cached] [x64|x86]" >&2; exit 2 ;;
-esac
+source "$project/scripts/windows-library.sh"
+windows_library_arguments build-xlsxwriter-windows.sh "$@"
 version=$(dpkg-query -W -f='${Version}' libxlsxwriter-dev | sed 's/[+~-].*//')
 prefix=$HOME/.cache/quorvast/xlsxwriter-$version-mingw$suffix
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-[ -z "$cached_only" ] || exit 1
+windows_library_cached "$prefix"
 
-source "$project/scripts/debian-sources.sh"
 debian_source libxlsxwriter
 cd "$work"
 cmake -S "$source_dir" -B build -G Ninja -Wno-dev \
