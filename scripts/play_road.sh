@@ -18,7 +18,8 @@ road_start_program "$exe" "$keep/program.log"
 road_full "$out" "$keep/screenshots"
 elapsed=$(echo "$(date +%s.%N) - $started" | bc)
 
-for f in startstopanl.txt diff_anlagen1.txt targetdata_anl1.txt ettifn_withoutbelnr1.txt; do
+for f in startstopanl.txt diff_anlagen1.txt targetdata_anl1.txt ettifn_withoutbelnr1.txt \
+    ettifn_withoutbelnr1.xlsx; do
     cp "$out$f" "$keep/" 2>/dev/null
 done
 ever=$(sqlite3 "$db" "SELECT COUNT(*) FROM EVERVAL")
