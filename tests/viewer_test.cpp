@@ -1222,8 +1222,8 @@ class ViewerTest : public QObject {
         s.viewer.ButtonExc1->click();
         QVERIFY(exportEnded(s.viewer));
         QCOMPARE(readBytes(s.viewer.exportFile()), "A;\r\n" + std::to_string(rows) + ";\r\n");
-        QTRY_VERIFY2_WITH_TIMEOUT(script.done(), "the export's box was not answered within 10 s",
-                                  10'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(script.texts().size() == 1,
+                                  "the export's box was not answered within 10 s", 10'000);
         s.viewer.ButtonClose->click();
     }
 
