@@ -22,10 +22,14 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace ui {
@@ -36,6 +40,23 @@ struct Outcome {
     std::optional<Result> result;
     std::exception_ptr thrown;
 };
+
+// A count as a promise's progress value.
+inline int progressOf(std::size_t count) {
+    return static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
+}
+
+// A count of the work's, reported to its promise as the watcher's progress
+// (at most INT_MAX); once the owner has let go of the job, the next count
+// throws instead, so that the work stops there.
+inline std::function<void(std::size_t count)> countedTo(QPromise<void>& promise) {
+    return [&promise](std::size_t count) {
+        if (promise.isCanceled()) {
+            throw std::runtime_error("abandoned: the window went");
+        }
+        promise.setProgressValue(progressOf(count));
+    };
+}
 
 template <class Result>
 class Beside {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "text/cell_key.h"
 #include "text/utf.h"
 
 #ifdef _WIN32
@@ -14,18 +15,10 @@
 
 namespace {
 
+// Printable ASCII texts are equal letter case aside exactly when they are
+// equal with A to Z folded: no collation is needed for most texts.
 bool printableAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
-// Printable ASCII texts are equal letter case aside exactly when they are
-// equal to A to Z folded: no collation needed for most texts.
-bool equalAsciiTexts(std::string_view a, std::string_view b) {
-    auto fold = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 }  // namespace
@@ -59,7 +52,7 @@ text::TextsEqual operatorsEquality() {
     return [a16 = std::u16string(), b16 = std::u16string()](std::string_view a,
                                                             std::string_view b) mutable {
         if (printableAscii(a) && printableAscii(b)) {
-            return equalAsciiTexts(a, b);
+            return text::equalLetterCaseAside(a, b);
         }
         a16 = text::toUtf16(a);
         b16 = text::toUtf16(b);
@@ -108,7 +101,7 @@ text::TextsEqual operatorsEquality() {
     }
     return [collator](std::string_view a, std::string_view b) {
         if (!collator || (printableAscii(a) && printableAscii(b))) {
-            return equalAsciiTexts(a, b);
+            return text::equalLetterCaseAside(a, b);
         }
         UErrorCode error = U_ZERO_ERROR;
         return ucol_strcollUTF8(collator.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),

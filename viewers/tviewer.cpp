@@ -11,10 +11,8 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -291,21 +289,13 @@ void TViewer::filter(const text::RowFilter& filter) {
     filterer_.emplace(
         this,
         [rows, shown = model_->shownRows().shown(), filter](QPromise<void>& promise) mutable {
-            promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
-                                            shown.size(), std::numeric_limits<int>::max())));
+            promise.setProgressRange(0, ui::progressOf(shown.size()));
             text::filterRows(
                 shown, rows->kind(filter.column), filter,
                 [rows, column = filter.column](std::uint32_t row) {
                     return rows->value(row, column);
                 },
-                operatorsEquality(),
-                [&promise](std::size_t looked) {
-                    if (promise.isCanceled()) {
-                        throw std::runtime_error("filter abandoned");  // the window goes
-                    }
-                    promise.setProgressValue(static_cast<int>(
-                        std::min<std::size_t>(looked, std::numeric_limits<int>::max())));
-                });
+                operatorsEquality(), ui::countedTo(promise));
             return std::move(shown);
         },
         [this](ui::Outcome<text::RowOrder> outcome) { filtered(std::move(outcome)); },
@@ -392,21 +382,10 @@ void TViewer::ButtonExc1Click() {
         this,
         [data, kept = model_->shownRows().kept(), shown = model_->shownRows().shown().size(),
          columns = columnsInGridOrder(), file = exportFile()](QPromise<void>& promise) {
-            promise.setProgressRange(
-                0, static_cast<int>(std::min<std::size_t>(shown, std::numeric_limits<int>::max())));
-            return workflow::failureOf([&] {
-                workflow::exportRows(
-                    *data, columns, file,
-                    [&promise](std::size_t rows) {
-                        if (promise.isCanceled()) {
-                            // The window goes: the old file stays as it was.
-                            throw std::runtime_error("export abandoned");
-                        }
-                        promise.setProgressValue(static_cast<int>(
-                            std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
-                    },
-                    kept);
-            });
+            promise.setProgressRange(0, ui::progressOf(shown));
+            // A window that goes stops it: the old file stays as it was.
+            return workflow::failureOf(
+                [&] { workflow::exportRows(*data, columns, file, ui::countedTo(promise), kept); });
         },
         [this](ui::Outcome<std::optional<workflow::Failure>> outcome) {
             exported(outcome.result ? *outcome.result : workflow::failureFrom(outcome.thrown));
@@ -428,25 +407,17 @@ void TViewer::exportWorkbook() {
     }
     showCount(workflow::messages::kStepWriting, 0);
     ui::repaintAtOnce(LabelStep);
-    const auto total = static_cast<int>(
-        std::min<std::size_t>(model_->shownRows().shown().size(), std::numeric_limits<int>::max()));
+    const int total = ui::progressOf(model_->shownRows().shown().size());
     workbookExporter_.emplace(
         this,
         [data, shown = model_->shownRows().shown(), columns = std::move(columns),
          file = workbookFile()](QPromise<void>& promise) {
-            promise.setProgressRange(0, static_cast<int>(std::min<std::size_t>(
-                                            shown.size(), std::numeric_limits<int>::max())));
+            promise.setProgressRange(0, ui::progressOf(shown.size()));
+            // A window that goes stops it: the old file stays as it was.
             workflow::WorkbookOutcome outcome;
             outcome.failure = workflow::failureOf([&] {
-                outcome.written = workflow::exportWorkbook(
-                    *data, shown, columns, file, [&promise](std::size_t rows) {
-                        if (promise.isCanceled()) {
-                            // The window goes: the old file stays as it was.
-                            throw std::runtime_error("export abandoned");
-                        }
-                        promise.setProgressValue(static_cast<int>(
-                            std::min<std::size_t>(rows, std::numeric_limits<int>::max())));
-                    });
+                outcome.written =
+                    workflow::exportWorkbook(*data, shown, columns, file, ui::countedTo(promise));
             });
             return outcome;
         },
@@ -479,13 +450,7 @@ void TViewer::workbookExported(const workflow::WorkbookOutcome& outcome) {
         if (outcome.written.textsCut > 0) {
             told = m::withCause(told, m::textsCut(outcome.written.textsCut));
         }
-        const odbc::RowSet* data = model_->rows();
-        if (data && !data->unreadCause().empty()) {
-            told = m::withCause(told, m::exportIncomplete(data->rowCount()));
-        }
-        if (const std::string note = filteredNote(); !note.empty()) {
-            told = m::withCause(told, note);
-        }
+        told = withViewNotes(told);
     }
     // The buttons as they were once the box is open; "TXT-Transfer" stays
     // as it was.
@@ -493,11 +458,18 @@ void TViewer::workbookExported(const workflow::WorkbookOutcome& outcome) {
     ui::openMessage(this, QString::fromStdString(told));
 }
 
-std::string TViewer::filteredNote() const {
+std::string TViewer::withViewNotes(std::string told) const {
+    namespace m = workflow::messages;
+    // A view whose rows stopped being readable part-way is no whole export.
+    const odbc::RowSet* data = model_->rows();
+    if (data && !data->unreadCause().empty()) {
+        told = m::withCause(told, m::exportIncomplete(data->rowCount()));
+    }
     const text::ShownRows& shown = model_->shownRows();
-    return shown.filtered()
-               ? workflow::messages::exportFiltered(shown.shown().size(), shown.rowCount())
-               : std::string();
+    if (shown.filtered()) {
+        told = m::withCause(told, m::exportFiltered(shown.shown().size(), shown.rowCount()));
+    }
+    return told;
 }
 
 void TViewer::exported(const std::optional<workflow::Failure>& failure) {
@@ -541,17 +513,7 @@ std::string TViewer::exportOutcome(const std::optional<workflow::Failure>& failu
     if (failure) {
         return m::withCause(m::kDownloadFailed, failure->words);
     }
-    const std::string written = m::downloadSucceeded(files::pathToUtf8(exportFile()));
-    // A view whose rows stopped being readable part-way is no whole export.
-    const odbc::RowSet* data = model_->rows();
-    std::string told = written;
-    if (data && !data->unreadCause().empty()) {
-        told = m::withCause(told, m::exportIncomplete(data->rowCount()));
-    }
-    if (const std::string note = filteredNote(); !note.empty()) {
-        told = m::withCause(told, note);
-    }
-    return told;
+    return withViewNotes(m::downloadSucceeded(files::pathToUtf8(exportFile())));
 }
 
 void TViewer::showCount(std::string_view step, std::size_t rows) {

@@ -145,8 +145,9 @@ class TViewer : public QDialog {
     void exported(const std::optional<workflow::Failure>& failure);
     void exportToldAndAnswered();
     void workbookExported(const workflow::WorkbookOutcome& outcome);
-    // The rows shown of how many, where a filter is on.
-    std::string filteredNote() const;
+    // `told` of an export, and what the view it wrote lacked: rows that
+    // could not be read, rows a filter left out.
+    std::string withViewNotes(std::string told) const;
     // The count so far of the export or the filter, beside the wait label.
     void showCount(std::string_view step, std::size_t rows);
     // What the export's box says: its failure, or where it was written and

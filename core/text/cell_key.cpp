@@ -149,6 +149,10 @@ CellKey cellKey(std::string_view cell, ValueKind kind) {
     return key;
 }
 
+bool equalLetterCaseAside(std::string_view a, std::string_view b) {
+    return compareTexts(a, b) == 0;
+}
+
 int compareCellKeys(const CellKey& a, const CellKey& b, bool collated) {
     if (a.cls != b.cls) {
         return a.cls < b.cls ? -1 : 1;

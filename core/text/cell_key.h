@@ -38,6 +38,10 @@ struct ShownDateTime {
 };
 bool readShownDateTime(std::string_view shown, ValueKind kind, ShownDateTime& out);
 
+// Whether two texts are equal with the letter case of A to Z aside (other
+// letters as they are).
+bool equalLetterCaseAside(std::string_view a, std::string_view b);
+
 // <0, 0, >0 as `a` orders before, with or after `b`. Texts compare by their
 // bytes (unsigned): `collated` when they are collation keys, otherwise with
 // the letter case of A to Z ignored.

@@ -1,21 +1,9 @@
 #include "text/row_filter.h"
 
-#include <algorithm>
-
 #include "text/cell_key.h"
 
 namespace text {
 namespace {
-
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return foldAscii(x) == foldAscii(y);
-           });
-}
 
 // Equal as the operators read them: numbers, dates and times by value,
 // NAN as NAN, texts by `equal`. Neither key is blank.
@@ -29,9 +17,8 @@ bool sameValue(const CellKey& cell, const CellKey& value, const TextsEqual& equa
         case CellKey::NotANumber:
             return true;
         case CellKey::Text:
-            return cell.text == value.text ||
-                   (equal ? equal(cell.text, value.text)
-                          : equalIgnoringAsciiCase(cell.text, value.text));
+            return cell.text == value.text || (equal ? equal(cell.text, value.text)
+                                                     : equalLetterCaseAside(cell.text, value.text));
         case CellKey::Empty:
             break;
     }
