@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     TViewer form2(form2Settings(), outputFolder(), &form1);
     TViewer form3(form3Settings(), outputFolder(), &form1);
     form1.setViewers(
-        [&form2](const odbc::RowSet& rows, const std::vector<int>& widths,
+        [&form2](const rows::RowSet& rows, const std::vector<int>& widths,
                  std::function<void()> closed) { form2.showRows(rows, widths, std::move(closed)); },
-        [&form3](const odbc::RowSet& rows, const std::vector<int>& widths,
+        [&form3](const rows::RowSet& rows, const std::vector<int>& widths,
                  std::function<void()> closed) { form3.showRows(rows, widths, std::move(closed)); },
         form2.columnFit());
     QObject::connect(&form1, &TForm1::programEndRequested, &app, &QCoreApplication::quit);

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     query.setSql("SELECT * FROM Ettifn");
     query.open();
     query.readToEnd();
-    const odbc::RowSet ettifn = query.takeRows();
+    const rows::RowSet ettifn = query.takeRows();
     p.form3.handOver(&ettifn, p.form3.columnFit()(ettifn, {}));  // over every row
     p.form3.show();
     // Until the grid holds every row, as it does before an operator's key.

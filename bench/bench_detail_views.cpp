@@ -120,13 +120,13 @@ struct Shown {
     double textBytes = 0;
 };
 
-Shown measureShown(const odbc::RowSet& q) {
+Shown measureShown(const rows::RowSet& q) {
     Shown s;
     s.rows = q.rowCount();
     s.cells = s.rows * q.fieldCount();
     for (std::size_t r = 0; r < s.rows; ++r) {
         for (std::size_t c = 0; c < q.fieldCount(); ++c) {
-            s.textBytes += static_cast<double>(q.value(r, c).size());
+            s.textBytes += static_cast<double>(q.text(r, c).size());
         }
     }
     return s;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
             peakAbove = bench::peakResidentBytes();
             auto* viewer = qobject_cast<TViewer*>(modal);
             shown = measureShown(*qobject_cast<RowSetModel*>(viewer->DBGrid1->model())->rows());
-            const odbc::RowSet& rows =
+            const rows::RowSet& rows =
                 *qobject_cast<RowSetModel*>(viewer->DBGrid1->model())->rows();
             double start = bench::now();
             viewer->columnFit()(rows, {});

@@ -29,9 +29,9 @@
 #include "modal_script.h"
 #include "opened_query.h"
 #include "row_set_model.h"
+#include "rows/row_filter.h"
 #include "text/date_time_text.h"
 #include "text/large_blocks.h"
-#include "text/row_filter.h"
 #include "tviewer.h"
 
 using namespace testing_support;
@@ -78,16 +78,16 @@ int rowsShown(const TViewer& viewer) {
 
 // Filters the viewer by the value of row `row`, column `column` and waits
 // for the end; returns the seconds taken.
-double filterBy(TViewer& viewer, int row, int column, text::FilterTest test) {
+double filterBy(TViewer& viewer, int row, int column, rows::FilterTest test) {
     const QString shown = viewer.DBGrid1->model()->index(row, column).data().toString();
     const double start = bench::now();
-    viewer.filter({static_cast<std::size_t>(column), test, shown.toStdString()});
+    viewer.filter({static_cast<std::size_t>(column), test, shown.toStdString(), {}});
     waitFor([&viewer] { return !viewer.filtering(); });
     return bench::secondsSince(start);
 }
 
 void measureFilters(TViewer& viewer) {
-    using T = text::FilterTest;
+    using T = rows::FilterTest;
     std::printf("%10s %13s %17s %8s %8s %8s %9s %9s\n", "filters:", "note = s (left)",
                 "name <> s (left)", "<= s", "+ >= s", "remove s", "held MiB", "peak MiB");
     const double before = bench::residentBytes();
@@ -129,7 +129,7 @@ void measure(std::size_t rows, int ends) {
     double start = bench::now();
     OpenedQuery query(db.dsnPath(), "SELECT * FROM V");
     query.query.readToEnd();
-    const odbc::RowSet read = query.query.takeRows();
+    const rows::RowSet read = query.query.takeRows();
     viewer.handOver(&read, viewer.columnFit()(read, {}));  // measured over every row
     viewer.show();
     // Until the grid holds every row, as it does before an operator's key.

@@ -46,11 +46,11 @@ double viewerSeconds(const FixtureDatabase& db, std::size_t chars) {
     const double start = bench::now();
     query.open();
     query.readToEnd();
-    const odbc::RowSet rows = query.takeRows();
+    const rows::RowSet rows = query.takeRows();
     const double seconds = bench::secondsSince(start);
-    if (rows.value(1, 0).size() != chars) {
+    if (rows.text(1, 0).size() != chars) {
         throw std::runtime_error("the long value was not read whole: " +
-                                 std::to_string(rows.value(1, 0).size()));
+                                 std::to_string(rows.text(1, 0).size()));
     }
     return seconds;
 }

@@ -13,47 +13,53 @@
 #include <vector>
 
 #include "measure.h"
-#include "odbc/row_set.h"
+#include "rows/row_set.h"
 #include "temp_dir.h"
-#include "text/chunked_text_list.h"
 #include "text/date_time_text.h"
 #include "workflow/row_export.h"
 #include "workflow/workbook_export.h"
 
 namespace {
 
-odbc::RowSet viewRows(std::size_t rows) {
+// The rows as the program reads them: the texts a driver gives, kept typed.
+rows::RowSet viewRows(std::size_t rows) {
     using K = text::ValueKind;
     const std::vector<std::string> names = {"ANLAGE", "VERTRAG", "ZAEHLER", "MENGE", "BETRAG",
                                             "AB",     "ERFASST", "UHRZEIT", "NOTIZ"};
-    const std::vector<K> kinds = {K::Text, K::Integer,   K::Text, K::Float, K::Decimal,
-                                  K::Date, K::Timestamp, K::Time, K::Text};
-    text::ChunkedTextList cells;
+    std::vector<rows::Column> columns;
+    for (const K kind : {K::Text, K::Integer, K::Text, K::Float, K::Decimal, K::Date, K::Timestamp,
+                         K::Time, K::Text}) {
+        columns.emplace_back(kind);
+    }
     char buffer[64];
     for (std::size_t i = 0; i < rows; ++i) {
+        std::size_t c = 0;
+        const auto cell = [&columns, &c](std::string_view value) {
+            rows::appendDriverText(columns[c++], value);
+        };
         std::snprintf(buffer, sizeof buffer, "%010zu",
                       static_cast<std::size_t>(i * 7919 % 10'000'000'000ULL));
-        cells.append(buffer);
-        cells.append(std::to_string(4'000'000 + i));
+        cell(buffer);
+        cell(std::to_string(4'000'000 + i));
         // Printed, not "Z" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
         std::snprintf(buffer, sizeof buffer, "Z%zu", i % 100'000);
-        cells.append(i % 10 == 0 ? "" : buffer);
-        std::snprintf(buffer, sizeof buffer, "%zu,%02zu", i % 1000, i % 100);
-        cells.append(buffer);
-        std::snprintf(buffer, sizeof buffer, "%zu,%02zu", i % 100'000, i % 7 * 11);
-        cells.append(buffer);
-        std::snprintf(buffer, sizeof buffer, "%02zu.%02zu.%04zu", i % 28 + 1, i % 12 + 1,
-                      2000 + i % 25);
-        cells.append(buffer);
-        std::snprintf(buffer, sizeof buffer, "%02zu.%02zu.%04zu %02zu:%02zu:%02zu", i % 28 + 1,
-                      i % 12 + 1, 2000 + i % 25, i % 24, i % 60, i % 59);
-        cells.append(buffer);
+        cell(i % 10 == 0 ? "" : buffer);
+        std::snprintf(buffer, sizeof buffer, "%zu.%02zu", i % 1000, i % 100);
+        cell(buffer);
+        std::snprintf(buffer, sizeof buffer, "%zu.%02zu", i % 100'000, i % 7 * 11);
+        cell(buffer);
+        std::snprintf(buffer, sizeof buffer, "%04zu-%02zu-%02zu", 2000 + i % 25, i % 12 + 1,
+                      i % 28 + 1);
+        cell(buffer);
+        std::snprintf(buffer, sizeof buffer, "%04zu-%02zu-%02zu %02zu:%02zu:%02zu", 2000 + i % 25,
+                      i % 12 + 1, i % 28 + 1, i % 24, i % 60, i % 59);
+        cell(buffer);
         std::snprintf(buffer, sizeof buffer, "%02zu:%02zu:%02zu", i % 24, i % 60, i % 59);
-        cells.append(buffer);
+        cell(buffer);
         std::snprintf(buffer, sizeof buffer, "Zählerwechsel %zu", i);
-        cells.append(buffer);
+        cell(buffer);
     }
-    return odbc::RowSet(names, kinds, std::move(cells), "");
+    return rows::RowSet(names, std::move(columns), "");
 }
 
 struct Measured {
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
     std::printf("%10s %10s %9s %9s %10s %9s %9s %9s %7s\n", "rows", "TXT s", "peak MiB", "file MiB",
                 "xlsx s", "(rows s)", "peak MiB", "file MiB", "ratio");
     for (const std::size_t rows : sizes) {
-        const odbc::RowSet view = viewRows(rows);
+        const rows::RowSet view = viewRows(rows);
         std::vector<std::size_t> columns;
         std::vector<workflow::WorkbookColumn> workbookColumns;
         for (std::size_t c = 0; c < view.fieldCount(); ++c) {

@@ -55,7 +55,7 @@ class TForm1 : public QWidget, private workflow::AnsweringFront {
     // as measured by the fit given with it; `closed` runs once the operator
     // has closed it.
     using ShowViewer =
-        std::function<void(const odbc::RowSet& DataSource3, const std::vector<int>& columnWidths,
+        std::function<void(const rows::RowSet& DataSource3, const std::vector<int>& columnWidths,
                            std::function<void()> closed)>;
     // The viewers are created after this window; `fit` measures their
     // columns on the worker before one shows.
@@ -154,7 +154,7 @@ class TForm1 : public QWidget, private workflow::AnsweringFront {
     void listed(check::ListedBlock block) override;
     void allListed() override;
     void checkEnded(const std::string& stopText) override;
-    void openRows(workflow::DetailView view, const odbc::RowSet& rows,
+    void openRows(workflow::DetailView view, const rows::RowSet& rows,
                   const std::vector<int>& columnWidths, std::function<void()> closed) override;
 
     // A long step and its count below "Check".

@@ -66,7 +66,7 @@ void TForm1::runBusy(bool shown) {
     }
 }
 
-void TForm1::openRows(workflow::DetailView view, const odbc::RowSet& rows,
+void TForm1::openRows(workflow::DetailView view, const rows::RowSet& rows,
                       const std::vector<int>& columnWidths, std::function<void()> closed) {
     // The columns are measured: nothing of the steps stays while it shows.
     hideStep();

@@ -35,12 +35,12 @@ const std::string kSources =
 // Rows of a table in its own row order, read through a fresh connection.
 std::vector<std::string> tableRows(const FixtureDatabase& db, const std::string& select) {
     OpenedQuery opened(db.dsnPath(), select);
-    const odbc::RowSet read = testing_support::allRows(opened.query);
+    const rows::RowSet read = testing_support::allRows(opened.query);
     std::vector<std::string> rows;
     for (std::size_t r = 0; r < read.rowCount(); ++r) {
         std::string row;
         for (std::size_t i = 0; i < read.fieldCount(); ++i) {
-            row += std::string(read.value(r, i)) + "|";
+            row += std::string(read.text(r, i)) + "|";
         }
         rows.push_back(row);
     }

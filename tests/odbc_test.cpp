@@ -469,15 +469,15 @@ TEST(Query, BufferedReadingAndRecordCount) {
 
     EXPECT_TRUE(s.query.readToEnd());
     EXPECT_EQ(s.query.recordCount(), 12u);
-    const odbc::RowSet rows = s.query.takeRows();
+    const rows::RowSet rows = s.query.takeRows();
     EXPECT_FALSE(s.query.isOpen()) << "the rows leave the query closed";
     EXPECT_EQ(s.query.recordCount(), 0u);
     ASSERT_EQ(rows.rowCount(), 12u);
-    EXPECT_EQ(rows.value(0, 0), "a") << "the first packet's rows come first";
-    EXPECT_EQ(rows.value(1, 0), "") << "NULL reads as empty text";
-    EXPECT_EQ(rows.value(2, 0), " b ") << "the layer does not trim";
-    EXPECT_EQ(rows.value(3, 0), "Grüße 😀");
-    EXPECT_EQ(rows.value(11, 0), "l");
+    EXPECT_EQ(rows.text(0, 0), "a") << "the first packet's rows come first";
+    EXPECT_EQ(rows.text(1, 0), "") << "NULL reads as empty text";
+    EXPECT_EQ(rows.text(2, 0), " b ") << "the layer does not trim";
+    EXPECT_EQ(rows.text(3, 0), "Grüße 😀");
+    EXPECT_EQ(rows.text(11, 0), "l");
 }
 
 // Many rows of several columns of varying length: the kept rows are stored
@@ -493,14 +493,14 @@ TEST(Query, EveryKeptValueOfALargeResultStaysInItsPlace) {
         std::to_string(kRows) +
         ") SELECT i, 'row ' || i, substr('abcdefghijklmnopqrstuvwxyz', 1, i % 27) FROM n");
     s.query.open();
-    const odbc::RowSet rows = testing_support::allRows(s.query);
+    const rows::RowSet rows = testing_support::allRows(s.query);
     ASSERT_EQ(rows.rowCount(), static_cast<std::size_t>(kRows));
     const std::string letters = "abcdefghijklmnopqrstuvwxyz";
     for (int i = 1; i <= kRows; ++i) {
         const auto row = static_cast<std::size_t>(i - 1);
-        ASSERT_EQ(rows.value(row, 0), std::to_string(i));
-        ASSERT_EQ(rows.value(row, 1), "row " + std::to_string(i));
-        ASSERT_EQ(rows.value(row, 2), letters.substr(0, static_cast<std::size_t>(i % 27)));
+        ASSERT_EQ(rows.text(row, 0), std::to_string(i));
+        ASSERT_EQ(rows.text(row, 1), "row " + std::to_string(i));
+        ASSERT_EQ(rows.text(row, 2), letters.substr(0, static_cast<std::size_t>(i % 27)));
     }
 }
 
@@ -526,7 +526,7 @@ TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
         }));
         EXPECT_EQ(told, (std::vector<std::size_t>{4096, 8192, 10'000}));
         ASSERT_EQ(s.query.recordCount(), 10'000u);
-        EXPECT_EQ(s.query.takeRows().value(9'999, 1), "v10000");
+        EXPECT_EQ(s.query.takeRows().text(9'999, 1), "v10000");
     }
     {
         Slot s(c);
@@ -534,7 +534,7 @@ TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
         s.query.open();
         EXPECT_FALSE(s.query.readToEnd([](std::size_t rows) { return rows < 4096; }));
         ASSERT_EQ(s.query.recordCount(), 4096u);
-        EXPECT_EQ(s.query.takeRows().value(4095, 0), "4096");
+        EXPECT_EQ(s.query.takeRows().text(4095, 0), "4096");
     }
     {
         // Inside a transaction the driver reads row by row, so the row fails
@@ -546,9 +546,9 @@ TEST(Query, ReadingToTheEndTellsStopsAndKeepsTheRowsBefore) {
         s.query.open();
         EXPECT_THROW(s.query.readToEnd(), odbc::Error);
         ASSERT_EQ(s.query.recordCount(), 4'999u);
-        const odbc::RowSet rows = s.query.takeRows();
+        const rows::RowSet rows = s.query.takeRows();
         EXPECT_EQ(rows.rowCount(), 4'999u);
-        EXPECT_EQ(rows.value(4'998, 1), "4999");
+        EXPECT_EQ(rows.text(4'998, 1), "4999");
     }
 }
 
@@ -582,7 +582,7 @@ TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
             const std::string at =
                 std::to_string(count) + (emptyTail ? " rows, empty tail" : " rows");
             ASSERT_EQ(s.query.recordCount(), count) << at;
-            const odbc::RowSet rows = s.query.takeRows();
+            const rows::RowSet rows = s.query.takeRows();
             ASSERT_FALSE(told.empty());
             EXPECT_EQ(told.back(), count) << at;
             EXPECT_EQ(told.size(), count / kBlock + 1) << at;
@@ -590,9 +590,9 @@ TEST(Query, ReadingToTheEndKeepsEveryBlockWhole) {
                 for (const std::size_t row : {first, std::min(first + kBlock, count) - 1}) {
                     const bool empty = emptyTail && row >= whole;
                     const std::string number = empty ? "" : std::to_string(row + 1);
-                    EXPECT_EQ(rows.value(row, 0), empty ? number : std::string(1, 'v') + number)
+                    EXPECT_EQ(rows.text(row, 0), empty ? number : std::string(1, 'v') + number)
                         << at << ", row " << row;
-                    EXPECT_EQ(rows.value(row, 1), number) << at << ", row " << row;
+                    EXPECT_EQ(rows.text(row, 1), number) << at << ", row " << row;
                 }
             }
         }

@@ -18,14 +18,14 @@
 #include "check/result_grid.h"
 #include "files/exclusive_file.h"
 #include "files/text_file.h"
+#include "rows/row_filter.h"
+#include "rows/row_order.h"
 #include "temp_dir.h"
 #include "text/cell_match.h"
 #include "text/collation.h"
 #include "text/date_time_text.h"
 #include "text/grid_file.h"
 #include "text/large_blocks.h"
-#include "text/row_filter.h"
-#include "text/row_order.h"
 #include "text/semicolon_export.h"
 #include "text/trim.h"
 #include "text/typed_text.h"
@@ -441,6 +441,20 @@ TEST(TextFile, ARunEndedWhileWritingLeavesNoPartialFile) {
 }
 #endif
 
+namespace {
+
+// A column of `kind` made of the texts a driver gives, as the program reads
+// them.
+rows::Column columnOf(text::ValueKind kind, const std::vector<std::string>& driverTexts) {
+    rows::Column column(kind);
+    for (const std::string& value : driverTexts) {
+        rows::appendDriverText(column, value);
+    }
+    return column;
+}
+
+}  // namespace
+
 // A viewer's sort reads each cell as the operators read it: numbers as
 // numbers, dates and times as such, texts without letter case; empty cells
 // first, equal ones in their order; descending is the reverse but for equal
@@ -497,9 +511,8 @@ TEST(RowOrder, CellsAreOrderedAsTheyRead) {
     };
     for (const auto& c : cases) {
         for (const bool descending : {false, true}) {
-            text::RowOrder order = text::readOrder(c.cells.size());
-            text::sortRows(order, c.kind, descending,
-                           [&c](std::uint32_t row) { return std::string_view(c.cells[row]); });
+            rows::RowOrder order = rows::readOrder(c.cells.size());
+            rows::sortRows(order, columnOf(c.kind, c.cells), descending);
             EXPECT_EQ(order, descending ? c.descending : c.ascending)
                 << c.cells[0] << (descending ? " descending" : " ascending");
         }
@@ -517,12 +530,10 @@ TEST(RowOrder, TextsFollowTheCollationKeysHandedIn) {
         key.push_back(text.size() == 4 ? '\x80' : static_cast<char>(text.size()));
     };
     for (const bool descending : {false, true}) {
-        text::RowOrder order = text::readOrder(cells.size());
-        text::sortRows(
-            order, text::ValueKind::Text, descending,
-            [&cells](std::uint32_t row) { return std::string_view(cells[row]); }, byLength);
-        EXPECT_EQ(order, (descending ? text::RowOrder{7, 2, 0, 6, 1, 4, 5, 3}
-                                     : text::RowOrder{3, 1, 4, 5, 0, 6, 2, 7}));
+        rows::RowOrder order = rows::readOrder(cells.size());
+        rows::sortRows(order, columnOf(text::ValueKind::Text, cells), descending, byLength);
+        EXPECT_EQ(order, (descending ? rows::RowOrder{7, 2, 0, 6, 1, 4, 5, 3}
+                                     : rows::RowOrder{3, 1, 4, 5, 0, 6, 2, 7}));
     }
     EXPECT_EQ(keyed, 14u) << "the seven texts that are not empty, once a sort";
 }
@@ -534,15 +545,15 @@ TEST(RowOrder, TextsFollowTheCollationKeysHandedIn) {
 TEST(RowFilter, EachTestKeepsTheRowsItNamesInTheirOrder) {
     text::applyStartupFormats();
     using K = text::ValueKind;
-    using T = text::FilterTest;
+    using T = rows::FilterTest;
     const std::vector<std::string> integers = {"10", "2", "", "-3", "2"};
     const std::vector<std::string> large = {"9007199254740993", "9007199254740992",
                                             "9223372036854775807", "9223372036854775806"};
-    const std::vector<std::string> floats = {"0,1", "1E20", "-INF", "NAN", "", "770,11", "INF"};
-    const std::vector<std::string> dates = {"20.11.2018", "05.01.2019", "31.12.2017", "",
-                                            "2018/11/19", "31.02.2018", "29.02.2020"};
-    const std::vector<std::string> stamps = {"24.01.2023 06:54:38", "24.01.2023",
-                                             "23.01.2023 23:59:59"};
+    const std::vector<std::string> floats = {"0.1", "1E20", "-inf", "nan", "", "770.11", "inf"};
+    const std::vector<std::string> dates = {"2018-11-20", "2019-01-05", "2017-12-31", "",
+                                            "2018/11/19", "2018-02-31", "2020-02-29"};
+    const std::vector<std::string> stamps = {"2023-01-24 06:54:38", "2023-01-24",
+                                             "2023-01-23 23:59:59"};
     const std::vector<std::string> times = {"10:00:00", "09:59:59", ""};
     const std::vector<std::string> texts = {"Ulm", "ulm", "ULM ", "Ulmen", "", "Ülm"};
     const struct {
@@ -550,7 +561,7 @@ TEST(RowFilter, EachTestKeepsTheRowsItNamesInTheirOrder) {
         const std::vector<std::string>& cells;
         T test;
         const char* value;
-        text::RowOrder kept;  // shown first to last
+        rows::RowOrder kept;  // shown first to last
     } cases[] = {
         {K::Integer, integers, T::Equals, "2", {4, 1}},
         {K::Integer, integers, T::DoesNotEqual, "2", {3, 0}},
@@ -585,10 +596,9 @@ TEST(RowFilter, EachTestKeepsTheRowsItNamesInTheirOrder) {
         {K::Text, texts, T::AtMost, "Ulm", {}},
     };
     for (const auto& c : cases) {
-        text::RowOrder order = text::readOrder(c.cells.size());
+        rows::RowOrder order = rows::readOrder(c.cells.size());
         std::reverse(order.begin(), order.end());
-        text::filterRows(order, c.kind, {0, c.test, c.value},
-                         [&c](std::uint32_t row) { return std::string_view(c.cells[row]); });
+        rows::filterRows(order, columnOf(c.kind, c.cells), {0, c.test, c.value, {}});
         EXPECT_EQ(order, c.kept) << c.cells[0] << " test " << static_cast<int>(c.test) << " "
                                  << c.value;
     }
@@ -597,15 +607,15 @@ TEST(RowFilter, EachTestKeepsTheRowsItNamesInTheirOrder) {
 // A filter over many rows tells how far it is every 65,536 rows, past the
 // first block to the last.
 TEST(RowFilter, TellsTheRowsLookedAtAsItGoes) {
-    const std::size_t rows = 2 * 65'536 + 1;
-    text::RowOrder order = text::readOrder(rows);
+    const std::size_t count = 2 * 65'536 + 1;
+    rows::Column column(text::ValueKind::Integer);
+    for (std::size_t row = 0; row < count; ++row) {
+        column.appendWhole(row % 2 ? 131'072 : 1);
+    }
+    rows::RowOrder order = rows::readOrder(count);
     std::vector<std::size_t> told;
-    text::filterRows(
-        order, text::ValueKind::Integer, {0, text::FilterTest::AtLeast, "131072"},
-        [](std::uint32_t row) {
-            return row % 2 ? std::string_view("131072") : std::string_view("1");
-        },
-        {}, [&told](std::size_t looked) { told.push_back(looked); });
+    rows::filterRows(order, column, {0, rows::FilterTest::AtLeast, "131072", {}}, {},
+                     [&told](std::size_t looked) { told.push_back(looked); });
     EXPECT_EQ(told, (std::vector<std::size_t>{65'536, 131'072}));
     EXPECT_EQ(order.size(), 65'536u);
     EXPECT_EQ(order.back(), 131'071u);
@@ -616,40 +626,44 @@ TEST(RowFilter, TellsTheRowsLookedAtAsItGoes) {
 TEST(RowFilter, ACellOffersTheTestsOfItsKind) {
     text::applyStartupFormats();
     using K = text::ValueKind;
-    using T = text::FilterTest;
+    using T = rows::FilterTest;
     const std::vector<T> equal = {T::Equals, T::DoesNotEqual};
     const std::vector<T> bounded = {T::Equals, T::DoesNotEqual, T::AtMost, T::AtLeast};
     const std::vector<T> blank = {T::IsBlank, T::IsNotBlank};
-    EXPECT_EQ(text::testsOffered("", K::Integer), blank);
-    EXPECT_EQ(text::testsOffered("", K::Text), blank);
-    EXPECT_EQ(text::testsOffered("770,11", K::Decimal), bounded);
-    EXPECT_EQ(text::testsOffered("-INF", K::Float), bounded);
-    EXPECT_EQ(text::testsOffered("NAN", K::Float), equal);
-    EXPECT_EQ(text::testsOffered("24.01.2023 06:54:38", K::Timestamp), bounded);
-    EXPECT_EQ(text::testsOffered("06:54:38", K::Time), bounded);
-    EXPECT_EQ(text::testsOffered("2018/11/19", K::Date), equal);
-    EXPECT_EQ(text::testsOffered("12", K::Text), equal);
+    const auto offered = [](K kind, const char* driver) {
+        return rows::testsOffered(columnOf(kind, {driver}), 0);
+    };
+    EXPECT_EQ(offered(K::Integer, ""), blank);
+    EXPECT_EQ(offered(K::Text, ""), blank);
+    EXPECT_EQ(offered(K::Decimal, "770.11"), bounded);
+    EXPECT_EQ(offered(K::Float, "-inf"), bounded);
+    EXPECT_EQ(offered(K::Float, "nan"), equal);
+    EXPECT_EQ(offered(K::Timestamp, "2023-01-24 06:54:38"), bounded);
+    EXPECT_EQ(offered(K::Time, "06:54:38"), bounded);
+    EXPECT_EQ(offered(K::Date, "2018/11/19"), equal);
+    EXPECT_EQ(offered(K::Text, "12"), equal);
+    EXPECT_EQ(offered(K::Bit, "1"), equal);
 }
 
 // The rows a viewer shows: filters narrow them in the order shown, a sort
 // orders every row and the filters stay, removing them shows every row in
 // the sort's order.
 TEST(RowFilter, ShownRowsKeepTheFiltersAcrossASortAndTheSortAcrossThem) {
-    text::ShownRows rows(6);
-    EXPECT_FALSE(rows.filtered());
-    EXPECT_EQ(rows.shown(), (text::RowOrder{0, 1, 2, 3, 4, 5}));
-    EXPECT_TRUE(rows.kept().empty());
-    rows.narrowedTo({4, 1, 3});
-    rows.narrowedTo({4, 3});  // a second filter on top
-    EXPECT_TRUE(rows.filtered());
-    EXPECT_EQ(rows.kept(), (std::vector<bool>{false, false, false, true, true, false}));
-    rows.sortedAs({5, 3, 1, 4, 2, 0});
-    EXPECT_EQ(rows.shown(), (text::RowOrder{3, 4}));
-    EXPECT_EQ(rows.all(), (text::RowOrder{5, 3, 1, 4, 2, 0}));
-    rows.removeFilters();
-    EXPECT_FALSE(rows.filtered());
-    EXPECT_TRUE(rows.kept().empty());
-    EXPECT_EQ(rows.shown(), (text::RowOrder{5, 3, 1, 4, 2, 0}));
+    rows::ShownRows shown(6);
+    EXPECT_FALSE(shown.filtered());
+    EXPECT_EQ(shown.shown(), (rows::RowOrder{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(shown.kept().empty());
+    shown.narrowedTo({4, 1, 3});
+    shown.narrowedTo({4, 3});  // a second filter on top
+    EXPECT_TRUE(shown.filtered());
+    EXPECT_EQ(shown.kept(), (std::vector<bool>{false, false, false, true, true, false}));
+    shown.sortedAs({5, 3, 1, 4, 2, 0});
+    EXPECT_EQ(shown.shown(), (rows::RowOrder{3, 4}));
+    EXPECT_EQ(shown.all(), (rows::RowOrder{5, 3, 1, 4, 2, 0}));
+    shown.removeFilters();
+    EXPECT_FALSE(shown.filtered());
+    EXPECT_TRUE(shown.kept().empty());
+    EXPECT_EQ(shown.shown(), (rows::RowOrder{5, 3, 1, 4, 2, 0}));
 }
 
 // What Find matches: the whole cell or a part, letter case ignored (also
@@ -750,6 +764,9 @@ TEST(TypedText, DriverTextsInTheStartupFormats) {
         std::string value = c.driver;
         text::toDisplayText(c.kind, value);
         EXPECT_EQ(value, c.shown) << c.driver;
+        // Kept typed, it shows the same.
+        std::string scratch;
+        EXPECT_EQ(columnOf(c.kind, {c.driver}).shown(0, scratch), c.shown) << c.driver << " kept";
     }
 }
 

@@ -24,10 +24,10 @@
 #include "modal_script.h"
 #include "odbc/connection.h"
 #include "odbc/query.h"
-#include "odbc/row_set.h"
 #include "opened_query.h"
 #include "placement.h"
 #include "row_set_model.h"
+#include "rows/row_set.h"
 #include "text/collation.h"
 #include "text/date_time_text.h"
 #include "text_widths.h"
@@ -59,7 +59,7 @@ struct Shown {
     }
 
     FixtureDatabase db;
-    odbc::RowSet rows;
+    rows::RowSet rows;
     TViewer viewer;
 };
 
@@ -360,11 +360,11 @@ class ViewerTest : public QObject {
     void everyBlockOfASetReachesTheGrid() {
         QFETCH(int, count);
         text::applyStartupFormats();
-        text::ChunkedTextList cells;
+        std::vector<rows::Column> columns(1, rows::Column(text::ValueKind::Integer));
         for (int i = 0; i < count; ++i) {
-            cells.append(std::to_string(i + 1));
+            columns[0].appendWhole(i + 1);
         }
-        const odbc::RowSet rows({"N"}, {text::ValueKind::Integer}, std::move(cells), "");
+        const rows::RowSet rows({"N"}, std::move(columns), "");
         TViewer viewer(form3Settings(), folderText(std::filesystem::temp_directory_path()));
         const QString whole = QString::fromStdString(text::countText(std::size_t(count)));
         const QAbstractItemModel* model = viewer.DBGrid1->model();
@@ -558,7 +558,7 @@ class ViewerTest : public QObject {
         if (activity == "sort") {
             s.viewer.sort(1, true);
         } else if (activity == "filter") {
-            s.viewer.filter({0, text::FilterTest::DoesNotEqual, "1"});
+            s.viewer.filter({0, rows::FilterTest::DoesNotEqual, "1", {}});
         } else if (activity == "export") {
             script.ok();
             s.viewer.ButtonExc1->click();

@@ -39,9 +39,9 @@
 #include "odbc/error.h"
 #include "odbc/file_dsn.h"
 #include "odbc/query.h"
-#include "odbc/row_set.h"
 #include "odbc_path.h"
 #include "opened_query.h"
+#include "rows/row_set.h"
 #include "text/date_time_text.h"
 #include "threads/hand_off.h"
 #include "threads/served.h"
@@ -429,7 +429,7 @@ struct Recorder : workflow::Presenter {
         said.emplace_back(question);
         return answer;
     }
-    void showRows(workflow::DetailView, const odbc::RowSet& rows,
+    void showRows(workflow::DetailView, const rows::RowSet& rows,
                   const std::vector<int>& widths) override {
         shown = true;
         rowsShown = rows.rowCount();
@@ -557,7 +557,7 @@ TEST(Run, AFailedStepSaysWhatFailedOnItsFirstLine) {
     EXPECT_EQ(said.said.back(), m::withCause(m::kCheckFailed, "Field not found : \"ANLAGE1\""));
 
     run.fitColumnsWith(
-        [](const odbc::RowSet&, const std::function<void(std::size_t)>&) -> std::vector<int> {
+        [](const rows::RowSet&, const std::function<void(std::size_t)>&) -> std::vector<int> {
             throw std::bad_alloc();
         });
     said.shown = false;
@@ -695,11 +695,11 @@ TEST(Run, DetailViewsHandTheirRowsAcrossWhole) {
                        "INSERT INTO Ettifn VALUES ('1', NULL), ('22', NULL);");
     struct Front : Recorder {
         std::size_t cellBytes = 0;
-        void showRows(workflow::DetailView view, const odbc::RowSet& rows,
+        void showRows(workflow::DetailView view, const rows::RowSet& rows,
                       const std::vector<int>& widths) override {
             for (std::size_t r = 0; r < rows.rowCount(); ++r) {
                 for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
-                    cellBytes += rows.value(r, c).size();
+                    cellBytes += rows.text(r, c).size();
                 }
             }
             Recorder::showRows(view, rows, widths);
@@ -709,11 +709,11 @@ TEST(Run, DetailViewsHandTheirRowsAcrossWhole) {
     testing_support::TempDir out;
     workflow::Run run({db.dsnPath(), files::pathToUtf8(out.path()) + "/"}, front.crossing);
     // A stand-in for the viewers' measure: the longest text of each column.
-    run.fitColumnsWith([](const odbc::RowSet& rows, const std::function<void(std::size_t)>&) {
+    run.fitColumnsWith([](const rows::RowSet& rows, const std::function<void(std::size_t)>&) {
         std::vector<int> widths(rows.fieldCount(), 0);
         for (std::size_t r = 0; r < rows.rowCount(); ++r) {
             for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
-                widths[c] = std::max(widths[c], static_cast<int>(rows.value(r, c).size()));
+                widths[c] = std::max(widths[c], static_cast<int>(rows.text(r, c).size()));
             }
         }
         return widths;
@@ -804,12 +804,12 @@ TEST(RowExport, WritesTheRowsKeptInTheOrderRead) {
     FixtureDatabase db(testing_support::numbersTable(10000));
     testing_support::TempDir out;
     testing_support::OpenedQuery rows(db.dsnPath(), "SELECT * FROM M");
-    const odbc::RowSet all = testing_support::allRows(rows.query);
+    const rows::RowSet all = testing_support::allRows(rows.query);
     std::vector<bool> kept(all.rowCount(), false);
     std::string expected = "A;\r\n";
     for (std::size_t row = 1; row < all.rowCount(); row += 2) {  // the odd rows, and the last
         kept[row] = true;
-        expected += std::string(all.value(row, 0)) + ";\r\n";
+        expected += std::string(all.text(row, 0)) + ";\r\n";
     }
     std::vector<std::size_t> told;
     workflow::exportRows(
@@ -820,25 +820,23 @@ TEST(RowExport, WritesTheRowsKeptInTheOrderRead) {
 
 namespace {
 
-// A table of each kind of column, its rows read whole as a viewer holds them.
-// Rows as a viewer holds them, each column of its kind, the cells as the
-// grid shows them (row by row).
-odbc::RowSet shownRows(const std::vector<std::pair<std::string, text::ValueKind>>& columns,
-                       const std::vector<std::string>& cells) {
+// Rows as a viewer holds them, each column of its kind, made of the texts a
+// driver gives (row by row) as the program reads them.
+rows::RowSet driverRows(const std::vector<std::pair<std::string, text::ValueKind>>& columns,
+                        const std::vector<std::string>& cells) {
     std::vector<std::string> names;
-    std::vector<text::ValueKind> kinds;
+    std::vector<rows::Column> kept;
     for (const auto& [name, kind] : columns) {
         names.push_back(name);
-        kinds.push_back(kind);
+        kept.emplace_back(kind);
     }
-    text::ChunkedTextList list;
-    for (const std::string& cell : cells) {
-        list.append(cell);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        rows::appendDriverText(kept[i % kept.size()], cells[i]);
     }
-    return odbc::RowSet(std::move(names), std::move(kinds), std::move(list), "");
+    return rows::RowSet(std::move(names), std::move(kept), "");
 }
 
-std::vector<workflow::WorkbookColumn> everyColumn(const odbc::RowSet& rows) {
+std::vector<workflow::WorkbookColumn> everyColumn(const rows::RowSet& rows) {
     std::vector<workflow::WorkbookColumn> columns;
     for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
         columns.push_back({c, 100});
@@ -858,38 +856,38 @@ TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
     using K = text::ValueKind;
     text::applyStartupFormats();
     testing_support::TempDir out;
-    const odbc::RowSet rows = shownRows({{"ANLAGE", K::Text},
-                                         {"N", K::Integer},
-                                         {"P", K::Float},
-                                         {"C", K::Decimal},
-                                         {"D", K::Date},
-                                         {"S", K::Timestamp},
-                                         {"T", K::Time},
-                                         {"X", K::Text}},
-                                        {"0012345678",
-                                         "12",
-                                         "770,11",
-                                         "770,11",
-                                         "20.11.2018",
-                                         "24.01.2023 06:54:38",
-                                         "07:05:09",
-                                         "Grüße 20.11.2018",  //
-                                         "",
-                                         "9223372036854775807",
-                                         "NAN",
-                                         "12",
-                                         "",
-                                         "20.11.2018",
-                                         "",
-                                         "",  //
-                                         "Ü",
-                                         "-42",
-                                         "1E20",
-                                         "-0,5",
-                                         "31.12.1899",
-                                         "2018/11/19",
-                                         "23:59:59",
-                                         "x"});
+    const rows::RowSet rows = driverRows({{"ANLAGE", K::Text},
+                                          {"N", K::Integer},
+                                          {"P", K::Float},
+                                          {"C", K::Decimal},
+                                          {"D", K::Date},
+                                          {"S", K::Timestamp},
+                                          {"T", K::Time},
+                                          {"X", K::Text}},
+                                         {"0012345678",
+                                          "12",
+                                          "770.11",
+                                          "770.11",
+                                          "2018-11-20",
+                                          "2023-01-24 06:54:38",
+                                          "07:05:09",
+                                          "Grüße 20.11.2018",  //
+                                          "",
+                                          "9223372036854775807",
+                                          "NaN",
+                                          "12",
+                                          "",
+                                          "2018-11-20 00:00:00",
+                                          "",
+                                          "",  //
+                                          "Ü",
+                                          "-42",
+                                          "1E20",
+                                          "-0.5",
+                                          "1899-12-31",
+                                          "2018/11/19",
+                                          "23:59:59",
+                                          "x"});
     std::vector<workflow::WorkbookColumn> columns = everyColumn(rows);
     std::rotate(columns.begin(), columns.end() - 1, columns.end());  // X dragged to the front
     const workflow::WorkbookWritten written =
@@ -929,38 +927,38 @@ TEST(WorkbookExport, ValuesAtTheEdgesOfTheirKinds) {
     text::applyStartupFormats();
     const struct {
         K kind;
-        std::string shown;
+        std::string driver;
         std::string read;
     } cases[] = {
         {K::Integer, "999999999999999", "n:999999999999999[0]"},
         {K::Integer, "-999999999999999", "n:-999999999999999[0]"},
         {K::Integer, "1000000000000000", "s:1000000000000000"},
         {K::Integer, "9007199254740993", "s:9007199254740993"},
-        {K::Float, "INF", "s:INF"},
-        {K::Float, "-INF", "s:-INF"},
-        {K::Float, "0,1", "n:0.1[General]"},
-        {K::Decimal, "12345678901234,5", "n:12345678901234.5[0.0]"},
+        {K::Float, "inf", "s:INF"},
+        {K::Float, "-inf", "s:-INF"},
+        {K::Float, "0.1", "n:0.1[General]"},
+        {K::Decimal, "12345678901234.5", "n:12345678901234.5[0.0]"},
     // A decimal in its shortest form, as Excel holds it: the project's
     // libxlsxwriter prints so; Debian's own prints "%.16g".
 #ifdef QUORVAST_XLSXWRITER_SHORTEST
-        {K::Decimal, "622,56", "n:622.56[0.00]"},
+        {K::Decimal, "622.5600", "n:622.56[0.00]"},
 #else
-        {K::Decimal, "622,56", "n:622.5599999999999[0.00]"},
+        {K::Decimal, "622.5600", "n:622.5599999999999[0.00]"},
 #endif
-        {K::Decimal, "1234567890123,4567", "s:1234567890123,4567"},
-        {K::Date, "01.01.1900", "d:1900-01-01T00:00:00[dd.mm.yyyy]"},
-        {K::Date, "28.02.1900", "d:1900-02-28T00:00:00[dd.mm.yyyy]"},
-        {K::Date, "01.03.1900", "d:1900-03-01T00:00:00[dd.mm.yyyy]"},
-        {K::Date, "31.12.1899", "s:31.12.1899"},
+        {K::Decimal, "1234567890123.4567", "s:1234567890123,4567"},
+        {K::Date, "1900-01-01", "d:1900-01-01T00:00:00[dd.mm.yyyy]"},
+        {K::Date, "1900-02-28", "d:1900-02-28T00:00:00[dd.mm.yyyy]"},
+        {K::Date, "1900-03-01", "d:1900-03-01T00:00:00[dd.mm.yyyy]"},
+        {K::Date, "1899-12-31", "s:31.12.1899"},
         // A day its month does not have is no date, not another day.
-        {K::Date, "31.02.2018", "s:31.02.2018"},
-        {K::Date, "29.02.2020", "d:2020-02-29T00:00:00[dd.mm.yyyy]"},
+        {K::Date, "2018-02-31", "s:31.02.2018"},
+        {K::Date, "2020-02-29", "d:2020-02-29T00:00:00[dd.mm.yyyy]"},
         {K::Text, "   ", "s:   "},
-        // A date-time shown as a time alone (Access's day zero) is a time.
-        {K::Timestamp, "06:54:38", "t:06:54:38[hh:mm:ss]"},
+        // A date-time on Access's day zero is a time alone.
+        {K::Timestamp, "1899-12-30 06:54:38", "t:06:54:38[hh:mm:ss]"},
         // Yes/No as Excel's booleans; anything else in such a column a text.
-        {K::Bit, "True", "b:True"},
-        {K::Bit, "False", "b:False"},
+        {K::Bit, "1", "b:True"},
+        {K::Bit, "0", "b:False"},
         {K::Bit, "-1", "s:-1"},
         {K::Integer, "   ", "s:   "},
     };
@@ -973,11 +971,11 @@ TEST(WorkbookExport, ValuesAtTheEdgesOfTheirKinds) {
         std::string name(1, 'C');
         name.append(std::to_string(columns.size()));
         columns.emplace_back(name, c.kind);
-        cells.push_back(c.shown);
+        cells.push_back(c.driver);
         header.append(header.empty() ? "" : " | ").append("s:").append(name).append("[bold]");
         expected.append(expected.empty() ? "" : " | ").append(c.read);
     }
-    const odbc::RowSet rows = shownRows(columns, cells);
+    const rows::RowSet rows = driverRows(columns, cells);
     for ([[maybe_unused]] const char* numbers : {"C", "de_DE.UTF-8"}) {
         testing_support::TempDir out;
 #ifndef _WIN32
@@ -1003,7 +1001,7 @@ TEST(WorkbookExport, RowsPastASheetGoOnToTheNext) {
     FixtureDatabase db(testing_support::numbersTable(5));
     testing_support::TempDir out;
     testing_support::OpenedQuery query(db.dsnPath(), "SELECT * FROM M");
-    const odbc::RowSet rows = testing_support::allRows(query.query);
+    const rows::RowSet rows = testing_support::allRows(query.query);
     const workflow::WorkbookWritten written =
         workflow::exportWorkbook(rows, {4, 3, 2, 1, 0}, everyColumn(rows), out / "m.xlsx", {}, 2);
     EXPECT_EQ(written.sheets, 3u);
@@ -1027,7 +1025,7 @@ TEST(WorkbookExport, RowsPastASheetGoOnToTheNext) {
 // row opens a second sheet of the header and that row. Read back by
 // Python's zipfile (openpyxl would take minutes): each sheet's dimension.
 TEST(WorkbookExport, ASheetHoldsExactlyExcelsRows) {
-    const odbc::RowSet rows = shownRows({{"N", text::ValueKind::Integer}}, {"7"});
+    const rows::RowSet rows = driverRows({{"N", text::ValueKind::Integer}}, {"7"});
     for (const std::size_t shown : {workflow::kRowsPerSheet, workflow::kRowsPerSheet + 1}) {
         testing_support::TempDir out;
         const workflow::WorkbookWritten written = workflow::exportWorkbook(
@@ -1056,7 +1054,7 @@ TEST(WorkbookExport, ASheetHoldsExactlyExcelsRows) {
 // fresh one (an export running now) and other names stay; an export ended
 // by a signal while it writes removes its own and leaves the old workbook.
 TEST(WorkbookExport, PartialFilesAreRemovedAsTheTextFilesAre) {
-    const odbc::RowSet rows = shownRows({{"N", text::ValueKind::Integer}}, {"7"});
+    const rows::RowSet rows = driverRows({{"N", text::ValueKind::Integer}}, {"7"});
     testing_support::TempDir out;
     const auto stale = std::filesystem::file_time_type::clock::now() - files::kStalePartialAge -
                        std::chrono::minutes(1);
@@ -1102,7 +1100,7 @@ TEST(WorkbookExport, ATextLongerThanACellIsCutAndCounted) {
     for (int i = 0; i < 40'000; ++i) {
         umlauts += "ü";
     }
-    const odbc::RowSet rows = shownRows({{"X", text::ValueKind::Text}}, {umlauts, "short"});
+    const rows::RowSet rows = driverRows({{"X", text::ValueKind::Text}}, {umlauts, "short"});
     testing_support::TempDir out;
     EXPECT_EQ(workflow::exportWorkbook(rows, {0, 1}, everyColumn(rows), out / "t.xlsx").textsCut,
               1u);
@@ -1125,9 +1123,9 @@ TEST(WorkbookExport, ATextLongerThanACellIsCutAndCounted) {
 // them stay as they are.
 TEST(WorkbookExport, CharactersAWorkbookCannotHoldAreReplacedAndCounted) {
     const std::string fffe = "\xEF\xBF\xBE", ffff = "\xEF\xBF\xBF", fffd = "\xEF\xBF\xBD";
-    const odbc::RowSet rows =
-        shownRows({{"X" + ffff, text::ValueKind::Text}},
-                  {"a" + fffe + "b" + ffff, "tab\tbell\x07", "\xEF\xBF\xBC\xEF\xBF\xBD", "after"});
+    const rows::RowSet rows =
+        driverRows({{"X" + ffff, text::ValueKind::Text}},
+                   {"a" + fffe + "b" + ffff, "tab\tbell\x07", "\xEF\xBF\xBC\xEF\xBF\xBD", "after"});
     testing_support::TempDir out;
     const workflow::WorkbookWritten written =
         workflow::exportWorkbook(rows, {0, 1, 2, 3}, everyColumn(rows), out / "x.xlsx");
@@ -1147,7 +1145,7 @@ TEST(WorkbookExport, CharactersAWorkbookCannotHoldAreReplacedAndCounted) {
 // holds no file open afterwards (a sheet's temporary file would keep its
 // disk space until the program ends).
 TEST(RowExport, AnAbandonedExportLeavesTheOldFile) {
-    const odbc::RowSet rows = shownRows({{"N", text::ValueKind::Integer}}, {"7"});
+    const rows::RowSet rows = driverRows({{"N", text::ValueKind::Integer}}, {"7"});
     const std::vector<std::uint32_t> many(10'000, 0);
     std::vector<std::size_t> allColumns{0};
     std::vector<bool> kept;  // every row of the text file's: its one row, many times over
@@ -1163,8 +1161,8 @@ TEST(RowExport, AnAbandonedExportLeavesTheOldFile) {
                 throw std::runtime_error("abandoned: the window went");
             }
         };
-        const odbc::RowSet tall =
-            shownRows({{"N", text::ValueKind::Integer}}, std::vector<std::string>(10'000, "7"));
+        const rows::RowSet tall =
+            driverRows({{"N", text::ValueKind::Integer}}, std::vector<std::string>(10'000, "7"));
         EXPECT_THROW(workflow::exportRows(tall, allColumns, out / "t.txt", abandon, kept),
                      std::runtime_error);
         EXPECT_THROW(
@@ -1196,7 +1194,7 @@ TEST(WorkbookExport, AFailureLeavesTheOldFileAndNothingHalfWritten) {
     FixtureDatabase db(testing_support::numbersTable(3));
     testing_support::TempDir out;
     testing_support::OpenedQuery query(db.dsnPath(), "SELECT * FROM M");
-    const odbc::RowSet rows = testing_support::allRows(query.query);
+    const rows::RowSet rows = testing_support::allRows(query.query);
     std::filesystem::create_directory(out / "taken.xlsx");
     try {
         workflow::exportWorkbook(rows, {0, 1, 2}, everyColumn(rows), out / "taken.xlsx");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "odbc/row_set.h"
+#include "rows/row_set.h"
 #include "text_widths.h"
 #include "threads/served.h"
 
@@ -12,19 +12,20 @@ namespace {
 // The widest text of each column over rows [begin, end), telling `measured`
 // every few thousand rows how many rows of the whole set are measured, taking
 // the other parts as just as far.
-std::vector<int> widestIn(const QFont& font, const odbc::RowSet& rows, std::size_t begin,
+std::vector<int> widestIn(const QFont& font, const rows::RowSet& rows, std::size_t begin,
                           std::size_t end, std::size_t parts,
                           const std::function<void(std::size_t measured)>& measured) {
     TextWidths textWidths(font);
     const std::size_t columns = rows.fieldCount();
     std::vector<int> widths(columns, 0);
     constexpr std::size_t kToldEvery = 4096;
+    std::string scratch;
     for (std::size_t row = begin; row < end; ++row) {
         if ((row - begin) % kToldEvery == 0 && measured) {
             measured((row - begin) * parts + 1);
         }
         for (std::size_t c = 0; c < columns; ++c) {
-            const std::string_view v = rows.value(row, c);
+            const std::string_view v = rows.shown(row, c, scratch);
             // Most texts of a column are surely no wider than its widest so far.
             if (!v.empty() && !textWidths.atMost(v, widths[c])) {
                 widths[c] = std::max(widths[c], textWidths.width(v));
@@ -36,7 +37,7 @@ std::vector<int> widestIn(const QFont& font, const odbc::RowSet& rows, std::size
 
 }  // namespace
 
-std::vector<int> widestTexts(const QFont& font, const odbc::RowSet& rows,
+std::vector<int> widestTexts(const QFont& font, const rows::RowSet& rows,
                              const std::function<void(std::size_t measured)>& measured) {
     // A large set is measured in two halves side by side: the operator waits
     // for it before the viewer shows.

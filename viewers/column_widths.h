@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-namespace odbc {
+namespace rows {
 class RowSet;
 }
 
 // Tells `measured` how many rows so far, every few thousand rows.
-std::vector<int> widestTexts(const QFont& font, const odbc::RowSet& rows,
+std::vector<int> widestTexts(const QFont& font, const rows::RowSet& rows,
                              const std::function<void(std::size_t measured)>& measured = {});

@@ -8,19 +8,19 @@ namespace {
 
 constexpr qsizetype kLongestValue = 40;  // characters a menu entry shows
 
-QString caption(text::FilterTest test, const QString& value) {
+QString caption(rows::FilterTest test, const QString& value) {
     switch (test) {
-        case text::FilterTest::Equals:
+        case rows::FilterTest::Equals:
             return QStringLiteral("Equals \"%1\"").arg(value);
-        case text::FilterTest::DoesNotEqual:
+        case rows::FilterTest::DoesNotEqual:
             return QStringLiteral("Does Not Equal \"%1\"").arg(value);
-        case text::FilterTest::AtMost:
+        case rows::FilterTest::AtMost:
             return QStringLiteral("Less Than or Equal To %1").arg(value);
-        case text::FilterTest::AtLeast:
+        case rows::FilterTest::AtLeast:
             return QStringLiteral("Greater Than or Equal To %1").arg(value);
-        case text::FilterTest::IsBlank:
+        case rows::FilterTest::IsBlank:
             return QStringLiteral("Is Blank");
-        case text::FilterTest::IsNotBlank:
+        case rows::FilterTest::IsNotBlank:
             return QStringLiteral("Is Not Blank");
     }
     return {};
@@ -31,11 +31,11 @@ QString caption(text::FilterTest test, const QString& value) {
 FilterActions::FilterActions(QWidget* grid) : QObject(grid) {
     // In the order of the tests, which is Access's menu's.
     for (std::size_t t = 0; t < kTests; ++t) {
-        const auto test = static_cast<text::FilterTest>(t);
+        const auto test = static_cast<rows::FilterTest>(t);
         tests_[t] = new QAction(grid);
         tests_[t]->setVisible(false);
         connect(tests_[t], &QAction::triggered, this, [this, test] {
-            text::RowFilter chosen = offered_;
+            rows::RowFilter chosen = offered_;
             chosen.test = test;
             emit filterChosen(chosen);
         });
@@ -61,17 +61,16 @@ QString FilterActions::menuValue(const QString& shown) {
     return value.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-void FilterActions::offerFor(std::optional<std::size_t> column, text::ValueKind kind,
-                             const QString& shown, bool filtered) {
+void FilterActions::offerFor(std::optional<Cell> cell, const QString& shown, bool filtered) {
     for (QAction* action : tests_) {
         action->setVisible(false);
     }
-    if (column) {
-        const QByteArray value = shown.toUtf8();
-        offered_ = {*column, text::FilterTest::Equals, value.toStdString()};
+    if (cell) {
+        // The cell's own value is filtered by, not its shown text, which
+        // may round it.
+        offered_ = {cell->field, rows::FilterTest::Equals, shown.toStdString(), cell->row};
         const QString named = menuValue(shown);
-        for (const text::FilterTest test :
-             text::testsOffered(std::string_view(value.constData(), value.size()), kind)) {
+        for (const rows::FilterTest test : rows::testsOffered(*cell->column, cell->row)) {
             QAction* action = tests_[static_cast<std::size_t>(test)];
             action->setText(caption(test, named));
             action->setVisible(true);

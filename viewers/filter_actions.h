@@ -8,9 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
-#include "text/row_filter.h"
+#include "rows/row_filter.h"
 
 class QAction;
 class QWidget;
@@ -21,23 +22,29 @@ class FilterActions : public QObject {
     // Adds the entries to `grid`'s actions, after those it has.
     explicit FilterActions(QWidget* grid);
 
-    // The entries for a cell of `column` (of `kind`) showing `shown`, or
-    // none but "Remove Filter" (no cell is current); "Remove Filter" can be
-    // chosen while a filter is on.
-    void offerFor(std::optional<std::size_t> column, text::ValueKind kind, const QString& shown,
-                  bool filtered);
+    // The current cell: its field, its row of the set, and its column.
+    struct Cell {
+        std::size_t field;
+        std::uint32_t row;
+        const rows::Column* column;
+    };
+    // The entries for `cell`, showing `shown`, or none but "Remove Filter"
+    // (no cell is current); "Remove Filter" can be chosen while a filter is
+    // on.
+    void offerFor(std::optional<Cell> cell, const QString& shown, bool filtered);
 
     // What a menu entry shows of a value: cut short with "…" when long, on
     // one line, an ampersand as itself.
     static QString menuValue(const QString& shown);
 
   signals:
-    void filterChosen(const text::RowFilter& filter);
+    void filterChosen(const rows::RowFilter& filter);
     void removeChosen();
 
   private:
-    static constexpr std::size_t kTests = 6;  // text::FilterTest's
+    static constexpr std::size_t kTests = 6;  // rows::FilterTest's
+    static_assert(static_cast<std::size_t>(rows::FilterTest::IsNotBlank) + 1 == kTests);
     std::array<QAction*, kTests> tests_{};
     QAction* remove_;
-    text::RowFilter offered_;
+    rows::RowFilter offered_;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "odbc/row_set.h"
+#include "rows/row_set.h"
 
 RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {
     nextRows_.setSingleShot(true);
@@ -11,14 +11,14 @@ RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {
     connect(&nextRows_, &QTimer::timeout, this, &RowSetModel::showNextRows);
 }
 
-void RowSetModel::attach(const odbc::RowSet* rows) {
+void RowSetModel::attach(const rows::RowSet* rows) {
     showAfresh([this, rows] {
         rows_ = rows;
-        shownRows_ = text::ShownRows(rows_ ? rows_->rowCount() : 0);
+        shownRows_ = rows::ShownRows(rows_ ? rows_->rowCount() : 0);
     });
 }
 
-void RowSetModel::narrowTo(text::RowOrder shown) {
+void RowSetModel::narrowTo(rows::RowOrder shown) {
     showAfresh([this, &shown] { shownRows_.narrowedTo(std::move(shown)); });
 }
 
@@ -72,7 +72,7 @@ void RowSetModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
-void RowSetModel::setOrder(text::RowOrder order) {
+void RowSetModel::setOrder(rows::RowOrder order) {
     emit layoutAboutToBeChanged();
     shownRows_.sortedAs(std::move(order));
     emit layoutChanged();
@@ -111,8 +111,9 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
         const bool right = text::alignsRight(rows_->kind(static_cast<std::size_t>(index.column())));
         return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
     }
+    std::string scratch;
     const std::string_view v =
-        rows_->value(setRow(index.row()), static_cast<std::size_t>(index.column()));
+        rows_->shown(setRow(index.row()), static_cast<std::size_t>(index.column()), scratch);
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
@@ -129,20 +130,20 @@ QVariant RowSetModel::headerData(int section, Qt::Orientation orientation, int r
     return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
 }
 
-std::string_view RowSetModel::cellText(int row, int column, std::string&) const {
+std::string_view RowSetModel::cellText(int row, int column, std::string& scratch) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return {};
     }
-    return rows_->value(setRow(row), static_cast<std::size_t>(column));
+    return rows_->shown(setRow(row), static_cast<std::size_t>(column), scratch);
 }
 
 ui::CellReader RowSetModel::frozenCells() const {
     // The rows shown as they are now: a sort or a filter replaces them
     // meanwhile.
-    return [rows = rows_, order = std::make_shared<const text::RowOrder>(shownRows_.shown())](
-               int row, int column, std::string&) {
-        return rows->value((*order)[static_cast<std::size_t>(row)],
-                           static_cast<std::size_t>(column));
+    return [set = rows_, order = std::make_shared<const rows::RowOrder>(shownRows_.shown())](
+               int row, int column, std::string& scratch) {
+        return set->shown((*order)[static_cast<std::size_t>(row)], static_cast<std::size_t>(column),
+                          scratch);
     };
 }
 

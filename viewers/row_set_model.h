@@ -17,9 +17,9 @@
 #include <functional>
 
 #include "cell_texts.h"
-#include "text/row_filter.h"
+#include "rows/row_filter.h"
 
-namespace odbc {
+namespace rows {
 class RowSet;
 }
 
@@ -32,9 +32,9 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     static constexpr int kRowsAtOnce = 131'072;
 
     // Shows `rows`, or nothing. The model never reads rows it has let go of.
-    void attach(const odbc::RowSet* rows);
+    void attach(const rows::RowSet* rows);
     void detach() { attach(nullptr); }
-    const odbc::RowSet* rows() const { return rows_; }
+    const rows::RowSet* rows() const { return rows_; }
     // Every row shown, in the grid as in the set.
     int wholeCount() const;
     bool whole() const { return shown_ == wholeCount(); }
@@ -46,12 +46,12 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
 
     // The order of every row of the set from now on (a sort's): the
     // filters stay.
-    void setOrder(text::RowOrder order);
+    void setOrder(rows::RowOrder order);
     // What a further filter left of the rows shown, in their order; every
     // row again. The grid starts again at the first block.
-    void narrowTo(text::RowOrder shown);
+    void narrowTo(rows::RowOrder shown);
     void removeFilters();
-    const text::ShownRows& shownRows() const { return shownRows_; }
+    const rows::ShownRows& shownRows() const { return shownRows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,16 +65,19 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     // Reads the set, which its viewer keeps while a copy is made.
     ui::CellReader frozenCells() const override;
 
-  private:
     // The row of the set shown at `row`.
-    std::size_t setRow(int row) const { return shownRows_.shown()[static_cast<std::size_t>(row)]; }
+    std::uint32_t setRow(int row) const {
+        return shownRows_.shown()[static_cast<std::size_t>(row)];
+    }
+
+  private:
     // The grid told of the first block of the rows shown now.
     void showAfresh(const std::function<void()>& change);
     void showUpTo(int rows);
     void showNextRows();
 
-    const odbc::RowSet* rows_ = nullptr;
-    text::ShownRows shownRows_;
+    const rows::RowSet* rows_ = nullptr;
+    rows::ShownRows shownRows_;
     int shown_ = 0;  // rows the grid is told of
     QTimer nextRows_;
     int currentRow_ = -1;

@@ -23,11 +23,11 @@
 #include "files/text_file.h"
 #include "filter_actions.h"
 #include "grid_copy.h"
-#include "odbc/row_set.h"
 #include "placement.h"
 #include "record_line.h"
 #include "repaint.h"
 #include "row_set_model.h"
+#include "rows/row_set.h"
 #include "text/collation.h"
 #include "text/date_time_text.h"
 #include "whole_grid.h"
@@ -157,7 +157,7 @@ TViewer::TViewer(ViewerSettings settings, std::string outputFolder, QWidget* par
 TViewer::~TViewer() = default;
 
 workflow::ColumnFit TViewer::columnFit() const {
-    return [font = DBGrid1->font()](const odbc::RowSet& rows,
+    return [font = DBGrid1->font()](const rows::RowSet& rows,
                                     const std::function<void(std::size_t)>& measured) {
         return widestTexts(font, rows, measured);
     };
@@ -193,7 +193,7 @@ void TViewer::showEvent(QShowEvent* event) {
     }
 }
 
-void TViewer::showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths,
+void TViewer::showRows(const rows::RowSet& DataSource3, std::vector<int> columnWidths,
                        std::function<void()> closed) {
     handOver(&DataSource3, std::move(columnWidths));
     closed_ = std::move(closed);
@@ -243,7 +243,7 @@ void TViewer::sortBy(int column) {
 }
 
 void TViewer::sort(int column, bool descending) {
-    const odbc::RowSet* rows = model_->rows();
+    const rows::RowSet* rows = model_->rows();
     if (busy() || !rows) {
         return;
     }
@@ -254,18 +254,14 @@ void TViewer::sort(int column, bool descending) {
     sorter_.emplace(
         this,
         [rows, order = model_->shownRows().all(), column, descending](QPromise<void>&) mutable {
-            text::sortRows(
-                order, rows->kind(static_cast<std::size_t>(column)), descending,
-                [rows, column](std::uint32_t row) {
-                    return rows->value(row, static_cast<std::size_t>(column));
-                },
-                operatorsCollation());
+            rows::sortRows(order, rows->column(static_cast<std::size_t>(column)), descending,
+                           operatorsCollation());
             return std::move(order);
         },
-        [this](ui::Outcome<text::RowOrder> outcome) { sorted(std::move(outcome)); });
+        [this](ui::Outcome<rows::RowOrder> outcome) { sorted(std::move(outcome)); });
 }
 
-void TViewer::sorted(ui::Outcome<text::RowOrder> outcome) {
+void TViewer::sorted(ui::Outcome<rows::RowOrder> outcome) {
     sorter_.reset();
     if (!outcome.result) {
         // The rows stay in the order they were in.
@@ -285,8 +281,8 @@ void TViewer::sorted(ui::Outcome<text::RowOrder> outcome) {
     activities_->set(&sorter_, false);
 }
 
-void TViewer::filter(const text::RowFilter& filter) {
-    const odbc::RowSet* rows = model_->rows();
+void TViewer::filter(const rows::RowFilter& filter) {
+    const rows::RowSet* rows = model_->rows();
     if (busy() || !rows || filter.column >= rows->fieldCount()) {
         return;
     }
@@ -296,21 +292,17 @@ void TViewer::filter(const text::RowFilter& filter) {
         this,
         [rows, shown = model_->shownRows().shown(), filter](QPromise<void>& promise) mutable {
             promise.setProgressRange(0, ui::progressOf(shown.size()));
-            text::filterRows(
-                shown, rows->kind(filter.column), filter,
-                [rows, column = filter.column](std::uint32_t row) {
-                    return rows->value(row, column);
-                },
-                operatorsEquality(), ui::countedTo(promise));
+            rows::filterRows(shown, rows->column(filter.column), filter, operatorsEquality(),
+                             ui::countedTo(promise));
             return std::move(shown);
         },
-        [this](ui::Outcome<text::RowOrder> outcome) { filtered(std::move(outcome)); },
+        [this](ui::Outcome<rows::RowOrder> outcome) { filtered(std::move(outcome)); },
         [this](int looked) {
             showCount(workflow::messages::kStepFiltering, static_cast<std::size_t>(looked));
         });
 }
 
-void TViewer::filtered(ui::Outcome<text::RowOrder> outcome) {
+void TViewer::filtered(ui::Outcome<rows::RowOrder> outcome) {
     filterer_.reset();
     LabelStep->hide();
     if (!outcome.result) {
@@ -335,15 +327,16 @@ void TViewer::removeFilters() {
 
 void TViewer::offerFilters() {
     const QModelIndex current = DBGrid1->currentIndex();
-    const odbc::RowSet* rows = model_->rows();
+    const rows::RowSet* rows = model_->rows();
     const bool filtered = model_->shownRows().filtered();
     if (!rows || !current.isValid()) {
-        filterActions_->offerFor(std::nullopt, text::ValueKind::Text, {}, filtered);
+        filterActions_->offerFor(std::nullopt, {}, filtered);
         return;
     }
-    const auto column = static_cast<std::size_t>(current.column());
-    filterActions_->offerFor(column, rows->kind(column),
-                             model_->data(current, Qt::DisplayRole).toString(), filtered);
+    const auto field = static_cast<std::size_t>(current.column());
+    filterActions_->offerFor(
+        FilterActions::Cell{field, model_->setRow(current.row()), &rows->column(field)},
+        model_->data(current, Qt::DisplayRole).toString(), filtered);
 }
 
 void TViewer::lockButtons(bool locked) {
@@ -374,7 +367,7 @@ void TViewer::ButtonCloseClick() {
 void TViewer::ButtonExc1Click() {
     activities_->set(&exporter_, true);
 
-    const odbc::RowSet* data = model_->rows();
+    const rows::RowSet* data = model_->rows();
     if (!data) {
         exported(workflow::Failure{{}, 0, std::string(workflow::messages::kNothingShown)});
         return;
@@ -402,7 +395,7 @@ void TViewer::ButtonExc1Click() {
 }
 
 void TViewer::exportWorkbook() {
-    const odbc::RowSet* data = model_->rows();
+    const rows::RowSet* data = model_->rows();
     if (busy() || !data) {
         return;
     }
@@ -470,11 +463,11 @@ void TViewer::workbookExported(const workflow::WorkbookOutcome& outcome) {
 std::string TViewer::withViewNotes(std::string told) const {
     namespace m = workflow::messages;
     // A view whose rows stopped being readable part-way is no whole export.
-    const odbc::RowSet* data = model_->rows();
+    const rows::RowSet* data = model_->rows();
     if (data && !data->unreadCause().empty()) {
         told = m::withCause(told, m::exportIncomplete(data->rowCount()));
     }
-    const text::ShownRows& shown = model_->shownRows();
+    const rows::ShownRows& shown = model_->shownRows();
     if (shown.filtered()) {
         told = m::withCause(told, m::exportFiltered(shown.shown().size(), shown.rowCount()));
     }

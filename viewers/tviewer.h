@@ -22,8 +22,8 @@
 #include "activities.h"
 #include "beside.h"
 #include "find_bar.h"
-#include "text/row_filter.h"
-#include "text/row_order.h"
+#include "rows/row_filter.h"
+#include "rows/row_order.h"
 #include "workflow/guarded.h"
 #include "workflow/run.h"
 #include "workflow/workbook_export.h"
@@ -35,7 +35,7 @@ class QPushButton;
 class QTableView;
 class RowSetModel;
 
-namespace odbc {
+namespace rows {
 class RowSet;
 }
 
@@ -61,10 +61,10 @@ class TViewer : public QDialog {
     // until the window closes, its columns as wide as `columnWidths` (the
     // widest text of each, as columnFit() measures it), and returns; `closed`
     // runs once the operator has closed it.
-    void showRows(const odbc::RowSet& DataSource3, std::vector<int> columnWidths,
+    void showRows(const rows::RowSet& DataSource3, std::vector<int> columnWidths,
                   std::function<void()> closed);
     // The rows the window shows from its next showing on (none: nullptr).
-    void handOver(const odbc::RowSet* DataSource3, std::vector<int> columnWidths) {
+    void handOver(const rows::RowSet* DataSource3, std::vector<int> columnWidths) {
         dataSource3_ = DataSource3;
         columnWidths_ = std::move(columnWidths);
     }
@@ -98,7 +98,7 @@ class TViewer : public QDialog {
     // count beside it on a large set); a sort keeps the filters and a filter
     // the sort. TXT-Transfer writes the rows the filters leave; a new
     // showing starts unfiltered.
-    void filter(const text::RowFilter& filter);
+    void filter(const rows::RowFilter& filter);
     void removeFilters();
     bool filtering() const { return filterer_.has_value(); }
 
@@ -126,8 +126,8 @@ class TViewer : public QDialog {
 
   private:
     void FormShow();
-    void sorted(ui::Outcome<text::RowOrder> outcome);
-    void filtered(ui::Outcome<text::RowOrder> outcome);
+    void sorted(ui::Outcome<rows::RowOrder> outcome);
+    void filtered(ui::Outcome<rows::RowOrder> outcome);
     // Something already runs that a sort, a filter or an export waits for.
     bool busy() const { return sorter_ || exporter_ || workbookExporter_ || filterer_; }
     // The menu's filters for the current cell.
@@ -159,7 +159,7 @@ class TViewer : public QDialog {
     ViewerSettings settings_;
     std::string outputFolder_;
     RowSetModel* model_;
-    const odbc::RowSet* dataSource3_ = nullptr;  // while the window is shown
+    const rows::RowSet* dataSource3_ = nullptr;  // while the window is shown
     std::vector<int> columnWidths_;              // of dataSource3_
     ui::Activities* activities_;                 // a sort, a filter, an export, a large copy
     FilterActions* filterActions_;
@@ -176,8 +176,8 @@ class TViewer : public QDialog {
         bool descending = false;
     } sortTo_;
     int filterColumn_ = 0;
-    std::optional<ui::Beside<text::RowOrder>> sorter_;
-    std::optional<ui::Beside<text::RowOrder>> filterer_;
+    std::optional<ui::Beside<rows::RowOrder>> sorter_;
+    std::optional<ui::Beside<rows::RowOrder>> filterer_;
     std::optional<ui::Beside<std::optional<workflow::Failure>>> exporter_;
     std::optional<ui::Beside<workflow::WorkbookOutcome>> workbookExporter_;
 };

@@ -6,8 +6,8 @@
 #include "odbc/column_reader.h"
 #include "odbc/connection.h"
 #include "odbc/diagnostics.h"
-#include "odbc/display_texts.h"
 #include "odbc/transaction.h"
+#include "odbc/typed_columns.h"
 #include "odbc/value_text.h"
 #include "text/utf.h"
 
@@ -22,6 +22,22 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
         return lower(x) == lower(y);
     });
+}
+
+// Reads a value of the current row as the driver gives it for the column's
+// kind: a double as a double, anything else as its text.
+void readDriverValue(SQLHSTMT stmt, std::size_t column, text::ValueKind kind,
+                     detail::DriverRows& into) {
+    double number = 0;
+    std::uint8_t isNumber = 0;
+    if (kind != text::ValueKind::Float) {
+        detail::appendDriverValue(stmt, column, into.units);
+    } else if (detail::readDouble(stmt, column, number, into.units) == detail::DoubleRead::Number) {
+        into.numbers.push_back(number);
+        isNumber = 1;
+    }
+    into.isNumber.push_back(isNumber);
+    into.ends.push_back(into.units.size());
 }
 
 }  // namespace
@@ -105,17 +121,14 @@ void Query::close() {
     SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
     stmt_ = nullptr;
     fieldNames_.clear();
-    kinds_.clear();
-    cells_.release();
+    columns_.clear();
     allFetched_ = true;
 }
 
-RowSet Query::takeRows(std::string unreadCause) {
-    RowSet rows(std::move(fieldNames_), std::move(kinds_), std::move(cells_),
-                std::move(unreadCause));
+rows::RowSet Query::takeRows(std::string unreadCause) {
+    rows::RowSet rows(std::move(fieldNames_), std::move(columns_), std::move(unreadCause));
     fieldNames_.clear();
-    kinds_.clear();
-    cells_.release();
+    columns_.clear();
     close();
     return rows;
 }
@@ -125,7 +138,7 @@ void Query::describeColumns() {
     SQLSMALLINT columns = 0;
     check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "count result columns");
     fieldNames_.clear();
-    kinds_.clear();
+    columns_.clear();
     for (SQLSMALLINT c = 1; c <= columns; ++c) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT length = 0;
@@ -140,7 +153,7 @@ void Query::describeColumns() {
             unique = base + "_" + std::to_string(n);
         }
         fieldNames_.push_back(std::move(unique));
-        kinds_.push_back(detail::columnKind(stmt, static_cast<std::size_t>(c - 1)));
+        columns_.emplace_back(detail::columnKind(stmt, static_cast<std::size_t>(c - 1)));
     }
 }
 
@@ -152,10 +165,8 @@ bool Query::fetchRow() {
         return false;
     }
     check(rc, SQL_HANDLE_STMT, stmt, "fetch");
-    std::string value;
-    for (std::size_t c = 0; c < fieldNames_.size(); ++c) {
-        detail::readValue(stmt, c, kinds_[c], value);
-        cells_.append(value);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        detail::readCell(stmt, c, columns_[c]);
     }
     return true;
 }
@@ -182,7 +193,7 @@ bool Query::readToEnd(const Tell& tell) {
     std::size_t rows = rowCount();
     bool goOn = true;
     std::exception_ptr unreadable;
-    detail::DisplayTexts texts(kinds_, cells_);
+    detail::TypedColumns texts(columns_);
     try {
         for (;;) {
             const SQLRETURN rc = SQLFetch(stmt);
@@ -195,13 +206,10 @@ bool Query::readToEnd(const Tell& tell) {
             const std::size_t valuesBefore = filling.ends.size();
             try {
                 for (std::size_t c = 0; c < columns; ++c) {
-                    detail::appendDriverValue(stmt, c, filling.units);
-                    filling.ends.push_back(filling.units.size());
+                    readDriverValue(stmt, c, columns_[c].kind(), filling);
                 }
             } catch (...) {
-                // Only whole rows are kept.
-                filling.ends.resize(valuesBefore);
-                filling.units.resize(valuesBefore == 0 ? 0 : filling.ends.back());
+                filling.keepValues(valuesBefore);  // only whole rows are kept
                 throw;
             }
             ++rows;
@@ -250,9 +258,9 @@ void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Re
     if (column >= fieldNames_.size()) {
         throw Misuse("no such column");
     }
-    const std::size_t columns = fieldNames_.size();
+    std::string scratch;
     for (std::size_t r = 0; r < rowCount(); ++r) {
-        sink(cells_[r * columns + column]);
+        sink(columns_[column].shown(r, scratch));
     }
     if (allFetched_) {
         return;
@@ -260,7 +268,7 @@ void Query::readColumnToEnd(std::size_t column, const ColumnSink& sink, const Re
     detail::ColumnRead read{static_cast<SQLHSTMT>(stmt_),
                             static_cast<SQLHDBC>(database_->handle()),
                             column,
-                            kinds_[column],
+                            columns_[column].kind(),
                             declaredChars(column),
                             [this] { execute(); }};
     detail::readColumnBlocks(read, sink, restart, how);

@@ -3,9 +3,10 @@
 // packet of rows (what tells whether a source has rows and its columns);
 // reading it to the end fetches the rest, and its rows then leave it as a
 // row set of their own. The record count is the number of rows fetched so
-// far. Values are texts (UTF-8) as the operators read them, in the
-// process-wide formats; a NULL reads as empty text. A column of a large
-// result is read apart, through a block cursor, without keeping its rows.
+// far. Values are kept typed, by the SQL type of their column
+// (rows/column.h). A column of a large result is read apart, through a
+// block cursor, without keeping its rows: as texts (UTF-8) the operators
+// read, in the process-wide formats; a NULL as an empty text.
 
 #include <cstddef>
 #include <functional>
@@ -13,9 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "odbc/row_set.h"
-#include "text/chunked_text_list.h"
-#include "text/typed_text.h"
+#include "rows/row_set.h"
 
 namespace odbc {
 
@@ -61,15 +60,15 @@ class Query {
     // holds every few thousand rows and at the end; false from `tell` ends
     // the reading there, the rest unread, and readToEnd returns false. A row
     // that cannot be read ends it too: its error is thrown, the rows before
-    // it kept. The driver's values become the operators' texts on a second
-    // thread meanwhile, so that the reading goes at the driver's pace.
+    // it kept. The driver's values become typed values on a second thread
+    // meanwhile, so that the reading goes at the driver's pace.
     using Tell = std::function<bool(std::size_t rows)>;
     bool readToEnd(const Tell& tell = {});
     // The rows fetched so far as a row set of their own, the query closed:
     // what ends the transaction afterwards (a commit that closes cursors, a
     // lock let go) cannot touch them. `unreadCause`: the driver's words for
     // a row that could not be read and ended the reading before the end.
-    RowSet takeRows(std::string unreadCause = {});
+    rows::RowSet takeRows(std::string unreadCause = {});
 
     // The fast path for reading one column of a large result: hands every
     // value from the first row to the end to `sink`, the rows not fetched
@@ -101,9 +100,7 @@ class Query {
 
   private:
     friend class Connection;
-    std::size_t rowCount() const {
-        return fieldNames_.empty() ? 0 : cells_.size() / fieldNames_.size();
-    }
+    std::size_t rowCount() const { return columns_.empty() ? 0 : columns_.front().size(); }
     void describeColumns();
     void execute();
     bool fetchRow();
@@ -117,8 +114,7 @@ class Query {
     void* stmt_ = nullptr;
     std::size_t rowLimit_ = 0;
     std::vector<std::string> fieldNames_;
-    std::vector<text::ValueKind> kinds_;
-    text::ChunkedTextList cells_;
+    std::vector<rows::Column> columns_;
     bool allFetched_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "odbc/value_text.h"
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "odbc/diagnostics.h"
@@ -60,6 +62,70 @@ void readValue(SQLHSTMT stmt, std::size_t column, ValueKind kind, std::string& o
     out.clear();
     text::appendUtf8(out, whole.data(), whole.size());
     text::toDisplayText(kind, out);
+}
+
+namespace {
+
+// appendDriverValue, false where the driver fails to read the value.
+bool appendDriverValueOrFail(SQLHSTMT stmt, std::size_t column, std::u16string& out) {
+    try {
+        appendDriverValue(stmt, column, out);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+DoubleRead readDouble(SQLHSTMT stmt, std::size_t column, double& number, std::u16string& text) {
+    SQLLEN indicator = 0;
+    const SQLRETURN rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column + 1), SQL_C_DOUBLE,
+                                    &number, sizeof number, &indicator);
+    // SQLite's driver turns the largest doubles into infinities, as it
+    // reads every double through its text of 15 digits: the text then.
+    if (SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA && !std::isinf(number)) {
+        return DoubleRead::Number;
+    }
+    // A driver that gave the value whole says there is no more of it (or
+    // NULL again): then it was NULL, or the infinity it gave.
+    std::optional<Error> refused;
+    if (!SQL_SUCCEEDED(rc)) {
+        refused = errorFrom(SQL_HANDLE_STMT, stmt, "read value");
+    }
+    const std::size_t before = text.size();
+    if (appendDriverValueOrFail(stmt, column, text) && text.size() > before) {
+        return DoubleRead::Text;
+    }
+    text.resize(before);
+    if (refused) {
+        throw *refused;
+    }
+    return SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA ? DoubleRead::Number : DoubleRead::Null;
+}
+
+void readCell(SQLHSTMT stmt, std::size_t column, rows::Column& into) {
+    thread_local std::u16string units;
+    thread_local std::string value;
+    units.clear();
+    if (into.kind() == ValueKind::Float) {
+        double number = 0;
+        switch (readDouble(stmt, column, number, units)) {
+            case DoubleRead::Number:
+                into.appendFloat(number);
+                return;
+            case DoubleRead::Null:
+                into.appendNull();
+                return;
+            case DoubleRead::Text:
+                break;
+        }
+    } else {
+        appendDriverValue(stmt, column, units);
+    }
+    value.clear();
+    text::appendUtf8(value, units.data(), units.size());
+    rows::appendDriverText(into, value);
 }
 
 void appendDriverValue(SQLHSTMT stmt, std::size_t column, std::u16string& out) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "text/cell_key.h"
 #include "text/utf.h"
 
 #ifdef _WIN32
@@ -12,6 +11,17 @@
 #else
 #include <unicode/ucol.h>
 #endif
+
+namespace text {
+
+bool equalLetterCaseAside(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        return fold(x) == fold(y);
+    });
+}
+
+}  // namespace text
 
 namespace {
 

@@ -6,8 +6,24 @@
 // bytes a sort compares as such: a million distinct texts are keyed in a
 // few tenths of a second and then compared without the collation.
 
-#include "text/row_filter.h"
-#include "text/row_order.h"
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// Appends to `key` the bytes by which `text` sorts in the operators'
+// language: two texts compare as their keys do, byte by byte (unsigned).
+using CollationKey = std::function<void(std::string_view text, std::string& key)>;
+
+// Whether two texts are the same to the operators (letter case aside).
+using TextsEqual = std::function<bool(std::string_view a, std::string_view b)>;
+
+// Whether two texts are equal with the letter case of A to Z aside (other
+// letters as they are): the comparison without a collation.
+bool equalLetterCaseAside(std::string_view a, std::string_view b);
+
+}  // namespace text
 
 // A key maker for one sort, on one thread at a time.
 text::CollationKey operatorsCollation();

@@ -67,7 +67,7 @@ bool CrossingPresenter::confirm(std::string_view caption, std::string_view quest
         });
 }
 
-void CrossingPresenter::showRows(DetailView view, const odbc::RowSet& rows,
+void CrossingPresenter::showRows(DetailView view, const rows::RowSet& rows,
                                  const std::vector<int>& columnWidths) {
     crossAndWaitForAnswer(
         [view, &rows, &columnWidths](AnsweringFront& f, std::function<void(bool)> answer) {

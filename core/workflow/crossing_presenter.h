@@ -51,7 +51,7 @@ class CrossingPresenter final : public Presenter {
 
     void message(const std::string& text) override;
     bool confirm(std::string_view caption, std::string_view question) override;
-    void showRows(DetailView view, const odbc::RowSet& rows,
+    void showRows(DetailView view, const rows::RowSet& rows,
                   const std::vector<int>& columnWidths) override;
 
     void runBusy(bool shown) override;

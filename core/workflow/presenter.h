@@ -19,7 +19,7 @@
 #include "check/check_run.h"
 #include "check/result_grid.h"
 
-namespace odbc {
+namespace rows {
 class RowSet;
 }
 
@@ -65,7 +65,7 @@ class Presenter : public Telling {
     // closes it; `rows` were read whole before and stay until this returns.
     // `columnWidths`: the widest text of each column, measured before (none
     // when the run has nothing to measure with).
-    virtual void showRows(DetailView, const odbc::RowSet& rows,
+    virtual void showRows(DetailView, const rows::RowSet& rows,
                           const std::vector<int>& columnWidths) = 0;
 };
 
@@ -79,7 +79,7 @@ class AnsweringFront : public Telling {
     virtual void openMessage(const std::string& text, std::function<void()> answered) = 0;
     virtual void openQuestion(std::string_view caption, std::string_view question,
                               std::function<void(bool yes)> answered) = 0;
-    virtual void openRows(DetailView, const odbc::RowSet& rows,
+    virtual void openRows(DetailView, const rows::RowSet& rows,
                           const std::vector<int>& columnWidths, std::function<void()> closed) = 0;
 };
 

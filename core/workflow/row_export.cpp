@@ -3,12 +3,12 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "odbc/row_set.h"
+#include "rows/row_set.h"
 #include "text/semicolon_export.h"
 
 namespace workflow {
 
-void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& columnOrder,
+void exportRows(const rows::RowSet& rows, const std::vector<std::size_t>& columnOrder,
                 const std::filesystem::path& file, const std::function<void(std::size_t)>& written,
                 const std::vector<bool>& kept) {
     constexpr std::size_t kToldEvery = 4096;
@@ -17,6 +17,7 @@ void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& column
     }
     files::TextFileWriter out(file);
     std::string line;
+    std::string scratch;
     for (const std::size_t column : columnOrder) {
         text::appendExportField(line, rows.fieldNames()[column]);
     }
@@ -28,7 +29,7 @@ void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& column
         }
         line.clear();
         for (const std::size_t column : columnOrder) {
-            text::appendExportField(line, rows.value(row, column));
+            text::appendExportField(line, rows.shown(row, column, scratch));
         }
         out.writeLine(line);
         if (written && ++done % kToldEvery == 0) {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace odbc {
+namespace rows {
 class RowSet;
 }
 
@@ -19,7 +19,7 @@ namespace workflow {
 // was. `written` is told the rows written so far before the first and after
 // every 4,096 rows. With `kept` (a bit a row) only the rows it marks are
 // written, still in the order they were read in.
-void exportRows(const odbc::RowSet& rows, const std::vector<std::size_t>& columnOrder,
+void exportRows(const rows::RowSet& rows, const std::vector<std::size_t>& columnOrder,
                 const std::filesystem::path& file,
                 const std::function<void(std::size_t rows)>& written = {},
                 const std::vector<bool>& kept = {});

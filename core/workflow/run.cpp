@@ -186,7 +186,7 @@ void Run::targetSteps(Presenter& p) {
         return tellUndone(p, target.undo());
     }
     const auto notShown = target.openRows();
-    std::optional<odbc::RowSet> rows;
+    std::optional<rows::RowSet> rows;
     if (!notShown) {
         rows = readRows(db.SQLQuery3, [&p](std::size_t read) {
             return p.abandonableStep(m::kStepReading, read);
@@ -232,7 +232,7 @@ void Run::tellUndone(Presenter& p, const ScratchTable::Undone& undone) {
     }
 }
 
-std::optional<odbc::RowSet> Run::readRows(odbc::Query& query,
+std::optional<rows::RowSet> Run::readRows(odbc::Query& query,
                                           const std::function<bool(std::size_t)>& tell) {
     // The viewer measures every row to fit its columns: the rows are read
     // here, where the operator sees how far it is. A row that cannot be read
@@ -245,7 +245,7 @@ std::optional<odbc::RowSet> Run::readRows(odbc::Query& query,
     return query.takeRows(unread ? unread->words : std::string());
 }
 
-void Run::showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows) {
+void Run::showReadRows(Presenter& p, DetailView view, const rows::RowSet& rows) {
     if (!rows.unreadCause().empty()) {
         p.message(m::withCause(m::onlyRowsRead(rows.rowCount()), rows.unreadCause()));
     }
@@ -270,7 +270,7 @@ void Run::rawSteps(Presenter& p) {
     p.runBusy(true);
     p.longStep(m::kStepSelectingRaw, 0);
     std::optional<Failure> failure;
-    std::optional<odbc::RowSet> rows;
+    std::optional<rows::RowSet> rows;
     {
         // The rows are held by the program once read: the read's transaction
         // ends with this scope, before the viewer opens, so that no lock

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "check/result_grid.h"
-#include "odbc/row_set.h"
+#include "rows/row_set.h"
 #include "text/chunked_text_list.h"
 #include "workflow/check_steps.h"
 #include "workflow/database.h"
@@ -28,7 +28,7 @@ namespace workflow {
 // `measured` how many rows so far; on the run's thread, before a viewer
 // shows the rows.
 using ColumnFit = std::function<std::vector<int>(
-    const odbc::RowSet& rows, const std::function<void(std::size_t measured)>& measured)>;
+    const rows::RowSet& rows, const std::function<void(std::size_t measured)>& measured)>;
 
 struct RunSetup {
     std::string fileDsn;       // a full path
@@ -107,11 +107,11 @@ class Run {
     // Reads every row of `query` into a row set, telling `tell` how many so
     // far, and closes it; nothing when `tell` answered false (the operator
     // abandoned it).
-    std::optional<odbc::RowSet> readRows(odbc::Query& query,
+    std::optional<rows::RowSet> readRows(odbc::Query& query,
                                          const std::function<bool(std::size_t rows)>& tell);
     // Shows `rows` with their columns measured, after a word when a row
     // could not be read.
-    void showReadRows(Presenter& p, DetailView view, const odbc::RowSet& rows);
+    void showReadRows(Presenter& p, DetailView view, const rows::RowSet& rows);
 
     RunSetup setup_;
     Presenter& presenter_;

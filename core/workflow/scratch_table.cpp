@@ -145,9 +145,10 @@ std::size_t ScratchTable::takeOutUnstored() {
     guarded([&] {
         db_.SQLQuery3.setSql(kCountUnstored);
         db_.SQLQuery3.open();
-        const odbc::RowSet count = db_.SQLQuery3.takeRows();
+        const rows::RowSet count = db_.SQLQuery3.takeRows();
         if (count.rowCount() == 1 && count.fieldCount() == 1) {
-            for (const char c : count.value(0, 0)) {
+            std::string scratch;
+            for (const char c : count.shown(0, 0, scratch)) {
                 if (c >= '0' && c <= '9') {
                     unstored = unstored * 10 + static_cast<std::size_t>(c - '0');
                 }

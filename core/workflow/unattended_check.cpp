@@ -50,7 +50,7 @@ class ConsolePresenter final : public Presenter {
     void allListed() override {}
     void checkEnded(const std::string&) override {}
     // The unattended check shows no viewer: it never asks for one.
-    void showRows(DetailView, const odbc::RowSet&, const std::vector<int>&) override {}
+    void showRows(DetailView, const rows::RowSet&, const std::vector<int>&) override {}
 
   private:
     std::ostream& messages_;

@@ -13,8 +13,8 @@
 
 #include "files/system_reason.h"
 #include "files/text_file.h"
-#include "odbc/row_set.h"
-#include "text/cell_key.h"
+#include "rows/moment.h"
+#include "rows/row_set.h"
 
 #ifndef _WIN32
 #include <locale.h>
@@ -28,6 +28,7 @@ constexpr std::size_t kToldEvery = 4096;
 constexpr std::size_t kLongestText = 32'767;
 // Digits a double holds exactly: a longer number stays a text.
 constexpr std::size_t kExactDigits = 15;
+constexpr std::int64_t kLargestExact = 1'000'000'000'000'000;  // 10^15
 
 // The library prints numbers with the C library's printf: in the operator's
 // locale a decimal comma would break the workbook, so this thread prints
@@ -90,17 +91,10 @@ std::size_t digitsIn(std::string_view shown) {
     return digits;
 }
 
-// The decimals a number shows after its comma ("770,11": 2).
-int decimalsIn(std::string_view shown) {
-    const std::size_t comma = shown.find(',');
-    if (comma == std::string_view::npos) {
-        return 0;
-    }
-    int decimals = 0;
-    for (std::size_t i = comma + 1; i < shown.size() && shown[i] >= '0' && shown[i] <= '9'; ++i) {
-        ++decimals;
-    }
-    return decimals;
+// The decimals of exact digits ("770.11": 2).
+int decimalsIn(std::string_view digits) {
+    const std::size_t point = digits.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
 }
 
 // The first `kLongestText` characters of a UTF-8 text.
@@ -214,11 +208,11 @@ class Workbook {
         row_ = 0;
     }
 
-    void writeRow(const odbc::RowSet& rows, std::uint32_t setRow) {
+    void writeRow(const rows::RowSet& rows, std::uint32_t setRow) {
         ++row_;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const std::size_t field = columns_[c].field;
-            writeCell(col(c), rows.kind(field), rows.value(setRow, field), c);
+            writeCell(col(c), rows.column(field), setRow, c);
         }
     }
 
@@ -260,52 +254,76 @@ class Workbook {
         check(worksheet_write_number(sheet_, row_, c, value, format), "a number");
     }
 
-    void writeCell(lxw_col_t c, text::ValueKind kind, std::string_view shown, std::size_t column) {
+    // A cell of the row set as the workbook's own type where Excel holds it
+    // whole, else as the text the viewer shows.
+    void writeCell(lxw_col_t c, const rows::Column& column, std::uint32_t row, std::size_t at) {
         using K = text::ValueKind;
-        if (shown.empty()) {
-            return;  // NULL: an empty cell
+        switch (column.cell(row)) {
+            case rows::Cell::Null:
+                return;  // an empty cell
+            case rows::Cell::Text:
+                writeText(c, column.text(row));
+                return;
+            case rows::Cell::Value:
+                break;
         }
-        double number = 0;
-        text::ShownDateTime when;
+        const K kind = column.kind();
         switch (kind) {
             case K::Integer:
-            case K::Decimal:
+                if (std::int64_t v = column.whole(row); v > -kLargestExact && v < kLargestExact) {
+                    writeNumber(c, static_cast<double>(v), integer_);
+                    return;
+                }
+                break;
             case K::Float:
-                if (text::readShownNumber(shown, number) && std::isfinite(number) &&
-                    (kind == K::Float || digitsIn(shown) <= kExactDigits)) {
-                    writeNumber(c, number,
-                                kind == K::Integer   ? integer_
-                                : kind == K::Decimal ? decimals_[column]
-                                                     : nullptr);
+                if (std::isfinite(column.number(row))) {
+                    writeNumber(c, column.number(row), nullptr);
+                    return;
+                }
+                break;
+            case K::Decimal:
+                if (digitsIn(column.text(row)) <= kExactDigits) {
+                    writeNumber(c, column.number(row), decimals_[at]);
                     return;
                 }
                 break;
             case K::Date:
             case K::Time:
             case K::Timestamp:
-                // Excel's dates begin with 1900.
-                if (text::readShownDateTime(shown, kind, when) &&
-                    (!when.hasDate || when.year >= 1900)) {
-                    lxw_datetime datetime{when.year, when.month,  when.day,
-                                          when.hour, when.minute, static_cast<double>(when.second)};
-                    lxw_format* format = !when.hasDate ? time_ : when.hasTime ? dateTime_ : date_;
-                    check(worksheet_write_datetime(sheet_, row_, c, &datetime, format), "a date");
+                if (writeMoment(c, column.whole(row), kind)) {
                     return;
                 }
                 break;
             case K::Bit:
                 // Yes/No as Excel's own TRUE and FALSE (German Excel: WAHR,
                 // FALSCH), as Access exports them.
-                if (shown == "True" || shown == "False") {
-                    check(worksheet_write_boolean(sheet_, row_, c, shown == "True", nullptr),
-                          "a Yes/No");
-                    return;
-                }
-                break;
+                check(worksheet_write_boolean(sheet_, row_, c, column.whole(row) != 0, nullptr),
+                      "a Yes/No");
+                return;
             case K::Text:
                 break;
         }
-        writeText(c, shown);
+        writeText(c, column.shown(row, shown_));
+    }
+
+    // A date, a time or both as Excel's; false for a date before 1900, where
+    // Excel's dates begin.
+    bool writeMoment(lxw_col_t c, std::int64_t moment, text::ValueKind kind) {
+        const rows::Fields f = rows::fieldsOf(moment, kind);
+        const bool timeAlone = kind == text::ValueKind::Time || rows::onDayZero(moment);
+        if (!timeAlone && f.year < 1900) {
+            return false;
+        }
+        lxw_datetime when{timeAlone ? 0 : f.year,
+                          timeAlone ? 0 : f.month,
+                          timeAlone ? 0 : f.day,
+                          f.hour,
+                          f.minute,
+                          f.second + f.micros / 1e6};
+        const bool midnight = moment % rows::kMicrosPerDay == 0;
+        lxw_format* format = timeAlone ? time_ : midnight ? date_ : dateTime_;
+        check(worksheet_write_datetime(sheet_, row_, c, &when, format), "a date");
+        return true;
     }
 
     std::string tmpdir_;
@@ -321,13 +339,14 @@ class Workbook {
     lxw_format* time_ = nullptr;
     std::map<std::size_t, lxw_format*> decimals_;
     std::string scratch_;
+    std::string shown_;
     std::size_t textsCut_ = 0;
     std::size_t textsMended_ = 0;
 };
 
 }  // namespace
 
-WorkbookWritten exportWorkbook(const odbc::RowSet& rows, const std::vector<std::uint32_t>& shown,
+WorkbookWritten exportWorkbook(const rows::RowSet& rows, const std::vector<std::uint32_t>& shown,
                                const std::vector<WorkbookColumn>& columns,
                                const std::filesystem::path& file,
                                const std::function<void(std::size_t)>& written,
@@ -341,8 +360,11 @@ WorkbookWritten exportWorkbook(const odbc::RowSet& rows, const std::vector<std::
         names.push_back(rows.fieldNames()[field]);
         if (rows.kind(field) == text::ValueKind::Decimal) {
             int decimals = 0;
+            const rows::Column& values = rows.column(field);
             for (const std::uint32_t row : shown) {
-                decimals = std::max(decimals, decimalsIn(rows.value(row, field)));
+                if (values.cell(row) == rows::Cell::Value) {
+                    decimals = std::max(decimals, decimalsIn(values.text(row)));
+                }
             }
             book.setDecimals(c, decimals);
         }

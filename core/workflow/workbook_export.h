@@ -22,7 +22,7 @@
 
 #include "workflow/guarded.h"
 
-namespace odbc {
+namespace rows {
 class RowSet;
 }
 
@@ -60,7 +60,7 @@ struct WorkbookOutcome {
 // throw to stop; the file then stays as it was. Throws std::runtime_error
 // with the library's and the system's words when the workbook cannot be
 // written.
-WorkbookWritten exportWorkbook(const odbc::RowSet& rows, const std::vector<std::uint32_t>& shown,
+WorkbookWritten exportWorkbook(const rows::RowSet& rows, const std::vector<std::uint32_t>& shown,
                                const std::vector<WorkbookColumn>& columns,
                                const std::filesystem::path& file,
                                const std::function<void(std::size_t rows)>& written = {},

@@ -19,7 +19,7 @@ class AnsweredOnReturn : public workflow::AnsweringFront {
                       std::function<void(bool yes)> answered) override {
         answered(p_.confirm(caption, question));
     }
-    void openRows(workflow::DetailView view, const odbc::RowSet& rows,
+    void openRows(workflow::DetailView view, const rows::RowSet& rows,
                   const std::vector<int>& columnWidths, std::function<void()> closed) override {
         p_.showRows(view, rows, columnWidths);
         closed();

@@ -121,11 +121,11 @@ struct Program {
           form3(form3Settings(), folderText(output), &form1),
           ended(&form1, &TForm1::programEndRequested) {
         form1.setViewers(
-            [this](const odbc::RowSet& rows, const std::vector<int>& widths,
+            [this](const rows::RowSet& rows, const std::vector<int>& widths,
                    std::function<void()> closed) {
                 form2.showRows(rows, widths, std::move(closed));
             },
-            [this](const odbc::RowSet& rows, const std::vector<int>& widths,
+            [this](const rows::RowSet& rows, const std::vector<int>& widths,
                    std::function<void()> closed) {
                 form3.showRows(rows, widths, std::move(closed));
             },

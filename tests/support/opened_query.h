@@ -31,25 +31,25 @@ struct OpenedQuery {
 
 // Every row of an open query, read to the end as the program reads a detail
 // view's rows; the query is closed afterwards.
-inline odbc::RowSet allRows(odbc::Query& query) {
+inline rows::RowSet allRows(odbc::Query& query) {
     query.readToEnd();
     return query.takeRows();
 }
 
 // One column of every row of an open query, the query closed afterwards.
 inline std::vector<std::string> columnOf(odbc::Query& query, std::size_t column = 0) {
-    const odbc::RowSet rows = allRows(query);
+    const rows::RowSet rows = allRows(query);
     std::vector<std::string> values;
     for (std::size_t r = 0; r < rows.rowCount(); ++r) {
-        values.emplace_back(rows.value(r, column));
+        values.emplace_back(rows.text(r, column));
     }
     return values;
 }
 
 // The first row's value of `column` ("" for no rows), the query closed.
 inline std::string firstValue(odbc::Query& query, std::size_t column = 0) {
-    const odbc::RowSet rows = allRows(query);
-    return rows.rowCount() == 0 ? std::string() : std::string(rows.value(0, column));
+    const rows::RowSet rows = allRows(query);
+    return rows.rowCount() == 0 ? std::string() : std::string(rows.text(0, column));
 }
 
 }  // namespace testing_support

@@ -1,18 +1,18 @@
-#include "text/row_order.h"
+#include "rows/row_order.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "text/cell_key.h"
+#include "rows/cell_key.h"
 #include "text/text_list.h"
 
-namespace text {
+namespace rows {
 namespace {
 
 // Every text's collation key, made once, in one buffer: a text key then
 // sorts by its collation key instead of its text.
 void collate(std::vector<std::pair<CellKey, std::uint32_t>>& keyed,
-             const CollationKey& collationKey, TextList& keys) {
+             const text::CollationKey& collationKey, text::TextList& keys) {
     std::string key;
     for (const auto& [k, row] : keyed) {
         if (k.cls == CellKey::Text) {
@@ -37,17 +37,16 @@ RowOrder readOrder(std::size_t rows) {
     return order;
 }
 
-void sortRows(RowOrder& order, ValueKind kind, bool descending,
-              const std::function<std::string_view(std::uint32_t row)>& cell,
-              const CollationKey& collationKey) {
-    // Each cell read once, its key kept beside its place in the order.
+void sortRows(RowOrder& order, const Column& column, bool descending,
+              const text::CollationKey& collationKey) {
+    // Each cell's key made once, kept beside its place in the order.
     std::vector<std::pair<CellKey, std::uint32_t>> keyed;
     keyed.reserve(order.size());
     for (const std::uint32_t row : order) {
-        keyed.emplace_back(cellKey(cell(row), kind), row);
+        keyed.emplace_back(keyOf(column, row), row);
     }
     const bool collated = static_cast<bool>(collationKey);
-    TextList collationKeys;
+    text::TextList collationKeys;
     if (collated) {
         collate(keyed, collationKey, collationKeys);
     }
@@ -61,4 +60,4 @@ void sortRows(RowOrder& order, ValueKind kind, bool descending,
     }
 }
 
-}  // namespace text
+}  // namespace rows

@@ -2,46 +2,47 @@
 // Filter by selection, as an Access datasheet narrows its rows: keep the
 // rows whose cell in one column equals the operator's value, differs from
 // it, lies at or below it, at or above it, or is blank (or not). Cells
-// compare as their column's kind (text/cell_key.h): numbers, dates and times
-// by value, texts as the operators' language takes two texts to be equal. A
-// blank cell (NULL or empty) passes only "Is Blank", as a database leaves a
-// NULL out of every comparison. Filters add up: each narrows what the last
-// left, in the order shown.
+// compare as their column keeps them (rows/cell_key.h): numbers, dates and
+// times by value, texts as the operators' language takes two texts to be
+// equal. A blank cell (NULL or empty) passes only "Is Blank", as a database
+// leaves a NULL out of every comparison. Filters add up: each narrows what
+// the last left, in the order shown.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text/row_order.h"
-#include "text/typed_text.h"
+#include "rows/row_order.h"
+#include "text/collation.h"
 
-namespace text {
+namespace rows {
 
 enum class FilterTest { Equals, DoesNotEqual, AtMost, AtLeast, IsBlank, IsNotBlank };
 
 struct RowFilter {
     std::size_t column = 0;
     FilterTest test = FilterTest::Equals;
-    std::string value;  // a display text; none for the blank tests
+    // The value as the operators see it; none for the blank tests.
+    std::string value;
+    // The row whose cell the value was taken from (Filter by Selection): its
+    // kept value is compared, not its shown text, which may round it.
+    std::optional<std::uint32_t> fromRow;
 };
 
-// Whether two texts are the same to the operators (letter case aside).
-using TextsEqual = std::function<bool(std::string_view a, std::string_view b)>;
+// The tests a cell offers, in the order a menu lists them: a blank cell
+// "Is Blank" and "Is Not Blank"; any other "Equals" and "Does Not Equal",
+// and a number, date or time also the two bounds.
+std::vector<FilterTest> testsOffered(const Column& column, std::size_t row);
 
-// The tests a cell of a column of `kind` offers, in the order a menu lists
-// them: a blank cell "Is Blank" and "Is Not Blank"; any other "Equals" and
-// "Does Not Equal", and a number, date or time also the two bounds.
-std::vector<FilterTest> testsOffered(std::string_view cell, ValueKind kind);
-
-// Keeps of `order` the rows whose cell passes `filter`, in their order.
-// Texts are equal as `equal` says (without one, as their bytes are with the
-// case of A to Z ignored); `looked` is told of the rows looked at so far
-// every 65,536 rows, and may throw to stop.
-void filterRows(RowOrder& order, ValueKind kind, const RowFilter& filter,
-                const std::function<std::string_view(std::uint32_t row)>& cell,
-                const TextsEqual& equal = {},
+// Keeps of `order` the rows whose cell of `column` passes `filter`, in their
+// order. Texts are equal as `equal` says (without one, as their bytes are
+// with the case of A to Z ignored); `looked` is told of the rows looked at
+// so far every 65,536 rows, and may throw to stop.
+void filterRows(RowOrder& order, const Column& column, const RowFilter& filter,
+                const text::TextsEqual& equal = {},
                 const std::function<void(std::size_t looked)>& looked = {});
 
 // The rows a viewer shows: every row in the order it is sorted in (or read
@@ -74,4 +75,4 @@ class ShownRows {
     bool filtered_ = false;
 };
 
-}  // namespace text
+}  // namespace rows

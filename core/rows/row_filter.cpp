@@ -1,13 +1,13 @@
-#include "text/row_filter.h"
+#include "rows/row_filter.h"
 
-#include "text/cell_key.h"
+#include "rows/cell_key.h"
 
-namespace text {
+namespace rows {
 namespace {
 
 // Equal as the operators read them: numbers, dates and times by value,
 // NAN as NAN, texts by `equal`. Neither key is blank.
-bool sameValue(const CellKey& cell, const CellKey& value, const TextsEqual& equal) {
+bool sameValue(const CellKey& cell, const CellKey& value, const text::TextsEqual& equal) {
     if (cell.cls != value.cls) {
         return false;
     }
@@ -17,15 +17,17 @@ bool sameValue(const CellKey& cell, const CellKey& value, const TextsEqual& equa
         case CellKey::NotANumber:
             return true;
         case CellKey::Text:
-            return cell.text == value.text || (equal ? equal(cell.text, value.text)
-                                                     : equalLetterCaseAside(cell.text, value.text));
+            return cell.text == value.text ||
+                   (equal ? equal(cell.text, value.text)
+                          : text::equalLetterCaseAside(cell.text, value.text));
         case CellKey::Empty:
             break;
     }
     return false;
 }
 
-bool passes(const CellKey& cell, FilterTest test, const CellKey& value, const TextsEqual& equal) {
+bool passes(const CellKey& cell, FilterTest test, const CellKey& value,
+            const text::TextsEqual& equal) {
     if (cell.cls == CellKey::Empty) {
         return test == FilterTest::IsBlank;
     }
@@ -50,9 +52,8 @@ bool passes(const CellKey& cell, FilterTest test, const CellKey& value, const Te
 
 }  // namespace
 
-std::vector<FilterTest> testsOffered(std::string_view cell, ValueKind kind) {
-    const CellKey key = cellKey(cell, kind);
-    switch (key.cls) {
+std::vector<FilterTest> testsOffered(const Column& column, std::size_t row) {
+    switch (keyOf(column, row).cls) {
         case CellKey::Empty:
             return {FilterTest::IsBlank, FilterTest::IsNotBlank};
         case CellKey::Number:
@@ -65,15 +66,17 @@ std::vector<FilterTest> testsOffered(std::string_view cell, ValueKind kind) {
     return {FilterTest::Equals, FilterTest::DoesNotEqual};
 }
 
-void filterRows(RowOrder& order, ValueKind kind, const RowFilter& filter,
-                const std::function<std::string_view(std::uint32_t row)>& cell,
-                const TextsEqual& equal, const std::function<void(std::size_t)>& looked) {
+void filterRows(RowOrder& order, const Column& column, const RowFilter& filter,
+                const text::TextsEqual& equal, const std::function<void(std::size_t)>& looked) {
     constexpr std::size_t kToldEvery = 65'536;
-    const CellKey value = cellKey(filter.value, kind);
+    std::string digits;
+    const CellKey value = filter.fromRow && *filter.fromRow < column.size()
+                              ? keyOf(column, *filter.fromRow)
+                              : shownKey(filter.value, column.kind(), digits);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::uint32_t row = order[i];
-        if (passes(cellKey(cell(row), kind), filter.test, value, equal)) {
+        if (passes(keyOf(column, row), filter.test, value, equal)) {
             order[kept++] = row;
         }
         if (looked && (i + 1) % kToldEvery == 0) {
@@ -111,4 +114,4 @@ void ShownRows::removeFilters() {
     std::vector<bool>().swap(kept_);
 }
 
-}  // namespace text
+}  // namespace rows
