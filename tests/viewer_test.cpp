@@ -389,15 +389,19 @@ class ViewerTest : public QObject {
     }
 
     // Ctrl+A, Ctrl+C: the cells as Excel pastes them, in the grid's order
-    // after a column was dragged, as plain text and as an HTML table.
+    // after a column was dragged, as plain text and as an HTML table: the
+    // texts as texts, numbers and dates by their values and formats (Excel
+    // sums them), NULL as an empty cell.
     void copiedCellsPasteIntoExcelAsShown() {
         text::applyStartupFormats();
         TempDir out;
         Shown s(
-            "CREATE TABLE T (A TEXT, B TEXT, W DOUBLE);"
-            "INSERT INTO T VALUES ('tab' || char(9) || 'in', 'Grüße', 770.11);"
-            "INSERT INTO T VALUES ('two' || char(13, 10) || 'lines', 'say \"hi\"', NULL);"
-            "INSERT INTO T VALUES ('a;b', '<&>', 2.5);",
+            "CREATE TABLE T (A TEXT, B TEXT, W DOUBLE, N INTEGER, D TIMESTAMP);"
+            "INSERT INTO T VALUES ('tab' || char(9) || 'in', 'Grüße', 770.11, 4711, "
+            "'2023-01-24 06:54:38');"
+            "INSERT INTO T VALUES ('two' || char(13, 10) || 'lines', 'say \"hi\"', NULL, NULL, "
+            "NULL);"
+            "INSERT INTO T VALUES ('a;b', '<&>', 2.5, -3, '2023-01-24');",
             "SELECT * FROM T", form3Settings(), out.path());
         s.show();
         QApplication::setActiveWindow(&s.viewer);
@@ -408,20 +412,31 @@ class ViewerTest : public QObject {
         const QMimeData* copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied);
         QVERIFY(copied->hasText());  // any program can paste it
-        QCOMPARE(copied->text(), QString::fromUtf8("770,11\t\"tab\tin\"\tGrüße\r\n"
-                                                   "\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\r\n"
-                                                   "2,5\ta;b\t<&>\r\n"));
+        QCOMPARE(copied->text(),
+                 QString::fromUtf8("770,11\t\"tab\tin\"\tGrüße\t4711\t24.01.2023 06:54:38\r\n"
+                                   "\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\t\t\r\n"
+                                   "2,5\ta;b\t<&>\t-3\t24.01.2023\r\n"));
         const QString html = copied->html();
         QVERIFY2(html.contains(QStringLiteral("<style>td {mso-number-format:\"\\@\";}</style>")),
                  qPrintable(html));
         const QString cell = QStringLiteral("<td>");
-        QVERIFY2(html.contains("<tr>" + cell + "770,11</td>" + cell + "tab\tin</td>" + cell +
-                               QString::fromUtf8("Grüße</td></tr>")),
+        const auto number = [](const char* value, const char* format) {
+            return QStringLiteral("<td x:num=\"%1\" style=\"mso-number-format:'%2'\">")
+                .arg(QLatin1String(value), QLatin1String(format));
+        };
+        QVERIFY2(html.contains("<tr>" + number("770.11", "General") + "770,11</td>" + cell +
+                               "tab\tin</td>" + cell + QString::fromUtf8("Grüße</td>") +
+                               number("4711", "0") + "4711</td>" +
+                               number("44950.287939814814", "dd\\.mm\\.yyyy\\ hh\\:mm\\:ss") +
+                               "24.01.2023 06:54:38</td></tr>"),
                  qPrintable(html));
-        QVERIFY2(html.contains(cell + "two<br style=\"mso-data-placement:same-cell;\">lines</td>" +
-                               cell + "say &quot;hi&quot;</td>"),
+        QVERIFY2(html.contains("<tr>" + cell + "</td>" + cell +
+                               "two<br style=\"mso-data-placement:same-cell;\">lines</td>" + cell +
+                               "say &quot;hi&quot;</td>" + cell + "</td>" + cell + "</td></tr>"),
                  qPrintable(html));
-        QVERIFY2(html.contains(cell + "a;b</td>" + cell + "&lt;&amp;&gt;</td></tr></table>"),
+        QVERIFY2(html.contains("<tr>" + number("2.5", "General") + "2,5</td>" + cell + "a;b</td>" +
+                               cell + "&lt;&amp;&gt;</td>" + number("-3", "0") + "-3</td>" +
+                               number("44950", "dd\\.mm\\.yyyy") + "24.01.2023</td></tr></table>"),
                  qPrintable(html));
 
         // The context menu offers the same, the sorts and the filters.

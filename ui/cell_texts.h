@@ -6,11 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "text/copied_cells.h"
+
 namespace ui {
 
 // A cell's text as the grid shows it, in UTF-8; the text lies in what the
 // reader reads or in `scratch`.
 using CellReader = std::function<std::string_view(int row, int column, std::string& scratch)>;
+
+// How Excel is to take a copied cell: a number or date with its format, or
+// a text.
+using TypeReader = std::function<text::CopiedType(int row, int column)>;
 
 // A grid model that hands out a cell's text as the grid shows it.
 class CellTexts {
@@ -20,6 +26,10 @@ class CellTexts {
     // goes on changing (sorted, more rows listed). What the reader reads
     // outlives it or stays while the grid is copied (see copying()).
     virtual CellReader frozenCells() const = 0;
+    // The cells' types for a copy, read as cellText() and frozenCells() read
+    // the texts; none (every cell a text) unless the model knows them.
+    virtual TypeReader cellTypes() const { return {}; }
+    virtual TypeReader frozenTypes() const { return {}; }
 
   protected:
     ~CellTexts() = default;

@@ -102,6 +102,7 @@ CopyPlan planCopy(const QTableView* grid) {
 // `abandoned` is asked before each row; once it says so, the cells copied
 // so far are all there is.
 text::CopiedCells copyCells(const CopyPlan& plan, const CellReader& cellText,
+                            const TypeReader& cellType,
                             const std::function<bool()>& abandoned = {}) {
     // One block: every cell of it.
     auto selected = [&plan](int row, int column) {
@@ -120,8 +121,12 @@ text::CopiedCells copyCells(const CopyPlan& plan, const CellReader& cellText,
         }
         copier.beginRow();
         for (const int column : plan.columns) {
-            copier.addCell(selected(row, column) ? cellText(row, column, scratch)
-                                                 : std::string_view());
+            if (!selected(row, column)) {
+                copier.addCell({});
+            } else {
+                copier.addCell(cellText(row, column, scratch),
+                               cellType ? cellType(row, column) : text::CopiedType{});
+            }
         }
     }
     return copier.finish();
@@ -147,7 +152,8 @@ const QString kCopying = QStringLiteral("ui::copying");
 // made. A grid that goes first stops the copy at its next row.
 class CopyJob : public QObject {
   public:
-    CopyJob(QTableView* grid, Activities* activities, CopyPlan plan, CellReader cells)
+    CopyJob(QTableView* grid, Activities* activities, CopyPlan plan, CellReader cells,
+            TypeReader types)
         : QObject(grid), activities_(activities) {
         setObjectName(kCopying);
         if (activities_) {
@@ -155,8 +161,9 @@ class CopyJob : public QObject {
         }
         copy_.emplace(
             this,
-            [plan = std::move(plan), cells = std::move(cells)](QPromise<void>& promise) {
-                return copyCells(plan, cells, [&promise] { return promise.isCanceled(); });
+            [plan = std::move(plan), cells = std::move(cells),
+             types = std::move(types)](QPromise<void>& promise) {
+                return copyCells(plan, cells, types, [&promise] { return promise.isCanceled(); });
             },
             [this](Outcome<text::CopiedCells> outcome) { finished(std::move(outcome)); });
     }
@@ -195,7 +202,9 @@ void allowCopy(QTableView* grid, Activities* activities) {
 }
 
 text::CopiedCells selectedCells(const QTableView* grid) {
-    return copyCells(planCopy(grid), readerOf(grid->model()));
+    const auto* texts = dynamic_cast<const CellTexts*>(grid->model());
+    return copyCells(planCopy(grid), readerOf(grid->model()),
+                     texts ? texts->cellTypes() : TypeReader());
 }
 
 void copySelection(QTableView* grid, Activities* activities) {
@@ -209,7 +218,7 @@ void copySelection(QTableView* grid, Activities* activities) {
     const bool large = cells >= kLargeCopyCells;
     const auto* texts = dynamic_cast<const CellTexts*>(grid->model());
     if (large && texts) {
-        new CopyJob(grid, activities, planCopy(grid), texts->frozenCells());
+        new CopyJob(grid, activities, planCopy(grid), texts->frozenCells(), texts->frozenTypes());
         return;
     }
     // A model without CellTexts is read on the grid's own thread.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "rows/copied_type.h"
 #include "rows/row_set.h"
 
 RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -144,6 +145,20 @@ ui::CellReader RowSetModel::frozenCells() const {
                int row, int column, std::string& scratch) {
         return set->shown((*order)[static_cast<std::size_t>(row)], static_cast<std::size_t>(column),
                           scratch);
+    };
+}
+
+ui::TypeReader RowSetModel::cellTypes() const {
+    return [this](int row, int column) {
+        return rows::copiedType(rows_->column(static_cast<std::size_t>(column)), setRow(row));
+    };
+}
+
+ui::TypeReader RowSetModel::frozenTypes() const {
+    return [set = rows_, order = std::make_shared<const rows::RowOrder>(shownRows_.shown())](
+               int row, int column) {
+        return rows::copiedType(set->column(static_cast<std::size_t>(column)),
+                                (*order)[static_cast<std::size_t>(row)]);
     };
 }
 

@@ -64,6 +64,9 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     std::string_view cellText(int row, int column, std::string& scratch) const override;
     // Reads the set, which its viewer keeps while a copy is made.
     ui::CellReader frozenCells() const override;
+    // Numbers and dates go to Excel as such.
+    ui::TypeReader cellTypes() const override;
+    ui::TypeReader frozenTypes() const override;
 
     // The row of the set shown at `row`.
     std::uint32_t setRow(int row) const {

@@ -1,5 +1,7 @@
 #include "text/copied_cells.h"
 
+#include <charconv>
+
 #include "text/quoting.h"
 
 namespace text {
@@ -44,9 +46,11 @@ void appendHtmlEscaped(std::string& out, std::string_view cell) {
 
 void CellCopier::beginRow() {
     if (!open_) {
-        // Every cell is text to Excel, whatever it looks like.
+        // Every cell is text to Excel, whatever it looks like, but those
+        // given as numbers.
         out_.html =
-            "<html><head><meta charset=\"utf-8\"><style>td {mso-number-format:\"\\@\";}"
+            "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head>"
+            "<meta charset=\"utf-8\"><style>td {mso-number-format:\"\\@\";}"
             "</style></head><body><table>";
         open_ = true;
     } else {
@@ -57,7 +61,7 @@ void CellCopier::beginRow() {
     firstCell_ = true;
 }
 
-void CellCopier::addCell(std::string_view cell) {
+void CellCopier::addCell(std::string_view cell, const CopiedType& type) {
     if (!firstCell_) {
         out_.plain += '\t';
     }
@@ -67,7 +71,24 @@ void CellCopier::addCell(std::string_view cell) {
     } else {
         out_.plain += cell;
     }
-    out_.html += "<td>";
+    if (type.number) {
+        // The value in Excel's own form, locale-free; the format's literal
+        // characters escaped as Excel writes them ("dd\.mm\.yyyy").
+        char value[32];
+        const auto end = std::to_chars(value, value + sizeof value, type.value).ptr;
+        out_.html += "<td x:num=\"";
+        out_.html.append(value, end);
+        out_.html += "\" style=\"mso-number-format:'";
+        for (const char c : type.format) {
+            if (c == '.' || c == ':' || c == ' ') {
+                out_.html += '\\';
+            }
+            out_.html += c;
+        }
+        out_.html += "'\">";
+    } else {
+        out_.html += "<td>";
+    }
     appendHtmlEscaped(out_.html, cell);
     out_.html += "</td>";
 }

@@ -2,14 +2,25 @@
 // Cells copied for Excel and e-mail: the same block as plain text (one line
 // per row, cells separated by tabs) and as an HTML table. Excel reads a
 // plain cell that holds a tab, a line break or a double quote only when it
-// is enclosed in double quotes with inner quotes doubled; in HTML every
-// cell is marked as text (one style for all), so that "770,11" and "20.11.2018" stay exactly
-// as the grid shows them instead of being read as numbers or dates.
+// is enclosed in double quotes with inner quotes doubled. In HTML a number
+// or a date goes with its value and number format, as Excel copies its own
+// (Excel sums them); every other cell is marked as text, so that "0012"
+// stays exactly as the grid shows it instead of being read as a number.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace text {
+
+// How Excel takes a copied cell: as the text shown, or as a number (a
+// date: Excel's serial day) with a number format of Excel's ("0",
+// "General", "dd.mm.yyyy").
+struct CopiedType {
+    bool number = false;
+    double value = 0;
+    std::string_view format;
+};
 
 struct CopiedCells {
     std::string plain;  // UTF-8, CR LF after every row
@@ -20,7 +31,7 @@ class CellCopier {
   public:
     // Adds a row of cells, in the order given.
     void beginRow();
-    void addCell(std::string_view text);
+    void addCell(std::string_view text, const CopiedType& type = {});
 
     CopiedCells finish();
 
