@@ -18,6 +18,7 @@
 #include "opened_query.h"
 #include "postgres_server.h"
 #include "text/date_time_text.h"
+#include "typed_kinds.h"
 #include "workflow/messages.h"
 
 using namespace testing_support;
@@ -163,6 +164,18 @@ class PostgresTest : public QObject {
                               "1;;13.10.2019;12345678901234,5678;983,673;True;Zählerwechsel;1;V1;"
                               "24.01.2023 06:54:38;\r\n"
                               "2;;31.12.9999;770,11;-2;False;;2;V2;18.08.2018;\r\n"));
+    }
+
+    // PostgreSQL's types keep their values at every output: bigint,
+    // numeric(30,10), double precision of 17 digits, date, time, timestamp,
+    // boolean (tests/support/typed_kinds.h).
+    void typedKindsKeepTheirValuesAtEveryOutput() {
+        text::applyStartupFormats();
+        PostgresServer db(kindTables(KindDriver::Postgres));
+        TempDir out;
+        const std::string differences =
+            kindDifferences(db.dsnPath(), KindDriver::Postgres, out.path());
+        QVERIFY2(differences.empty(), differences.c_str());
     }
 
     void targetSpeaksAccessSqlAndEndsInTheClearMessage() {

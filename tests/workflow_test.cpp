@@ -45,6 +45,7 @@
 #include "text/date_time_text.h"
 #include "threads/hand_off.h"
 #include "threads/served.h"
+#include "typed_kinds.h"
 #include "workbook_reader.h"
 #include "workflow/check_steps.h"
 #include "workflow/crossing_presenter.h"
@@ -913,6 +914,18 @@ TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
 #endif
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1)
         << "the partial file took the workbook's place";
+}
+
+// Each kind of value read through the SQLite driver keeps its value at
+// every output: shown, sorted, filtered by selection, in the workbook and
+// in a copy (tests/support/typed_kinds.h).
+TEST(TypedKinds, EveryOutputKeepsTheValueOnSqlite) {
+    text::applyStartupFormats();
+    const FixtureDatabase db(testing_support::kindTables(testing_support::KindDriver::Sqlite));
+    testing_support::TempDir out;
+    EXPECT_EQ(testing_support::kindDifferences(db.dsnPath(), testing_support::KindDriver::Sqlite,
+                                               out.path()),
+              "");
 }
 
 // Values at the edges of their kinds, each in a column of its own: the

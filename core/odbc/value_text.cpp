@@ -23,6 +23,10 @@ ValueKind kindOfSqlType(SQLLEN sqlType) {
         case SQL_SMALLINT:
         case SQL_INTEGER:
         case SQL_BIGINT:
+        // SQLite's driver describes a BIGINT column by the C type it reads
+        // as (SQL_C_SBIGINT, SQL_C_UBIGINT); no SQL type has these numbers.
+        case SQL_C_SBIGINT:
+        case SQL_C_UBIGINT:
             return ValueKind::Integer;
         case SQL_REAL:
         case SQL_FLOAT:
