@@ -918,13 +918,15 @@ TEST(WorkbookExport, CellsAreTypedAsTheirColumnsInTheOrderShown) {
 
 // Each kind of value read through the SQLite driver keeps its value at
 // every output: shown, sorted, filtered by selection, in the workbook and
-// in a copy (tests/support/typed_kinds.h).
+// in a copy (tests/support/typed_kinds.h). QUORVAST_KEEP_WORKBOOKS names a
+// folder to keep the workbooks in, for windows_workbook_numbers_test.sh.
 TEST(TypedKinds, EveryOutputKeepsTheValueOnSqlite) {
     text::applyStartupFormats();
     const FixtureDatabase db(testing_support::kindTables(testing_support::KindDriver::Sqlite));
     testing_support::TempDir out;
+    const char* keep = std::getenv("QUORVAST_KEEP_WORKBOOKS");
     EXPECT_EQ(testing_support::kindDifferences(db.dsnPath(), testing_support::KindDriver::Sqlite,
-                                               out.path()),
+                                               keep ? std::filesystem::path(keep) : out.path()),
               "");
 }
 

@@ -269,14 +269,16 @@ inline std::string kindDifferences(const std::string& dsnPath, KindDriver driver
                               std::to_chars(buffer, buffer + sizeof buffer, copied.value).ptr);
         }
         differs("copied", copiedText, c.copiedFirst);
-#ifndef _WIN32
         const std::filesystem::path file = folder / ("k" + std::to_string(i) + ".xlsx");
-        workflow::exportWorkbook(set, {0}, {{0, 100}}, file);
-        const std::string read = readWorkbook(file);
-        const std::size_t last = read.rfind('\n', read.size() - 2);
-        differs("workbook", read.substr(last + 1), c.workbookFirst + "\n");
-#else
-        (void)folder;
+        workflow::exportWorkbook(set, rows::readOrder(set.rowCount()), {{0, 100}}, file);
+#ifndef _WIN32
+        // The sheet, the widths, the header, then row 0.
+        std::istringstream read(readWorkbook(file));
+        std::string line;
+        for (int skipped = 0; skipped < 4; ++skipped) {
+            std::getline(read, line);
+        }
+        differs("workbook", line, c.workbookFirst);
 #endif
     }
     return told.str();
