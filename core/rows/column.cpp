@@ -25,6 +25,7 @@ void Column::appendText(std::string_view text) {
         return;
     }
     states_.push_back(static_cast<std::uint8_t>(text.empty() ? Cell::Null : Cell::Text));
+    textCells_ += text.empty() ? 0 : 1;
     if (kind_ == ValueKind::Decimal) {
         words_.push_back(0);
     } else {
@@ -101,6 +102,7 @@ void Column::release() {
     std::vector<std::uint8_t>().swap(states_);
     std::vector<std::int64_t>().swap(words_);
     texts_.release();
+    textCells_ = 0;
 }
 
 bool canonicalDecimal(std::string_view s, std::string& out) {

@@ -51,6 +51,9 @@ class Column {
     double number(std::size_t row) const;
     // A text column's text, a decimal's digits, or the text of a Cell::Text.
     std::string_view text(std::size_t row) const;
+    // Whether a typed column holds no Cell::Text: its cells are values or
+    // NULL alone.
+    bool valuesOnly() const { return kind_ != text::ValueKind::Text && textCells_ == 0; }
 
     // The cell as the process-wide formats show it: a view of the kept text,
     // or of `scratch` where the text is made.
@@ -68,6 +71,7 @@ class Column {
     // A text column's and a decimal column's text a row; the Cell::Text
     // texts of the others.
     text::ChunkedTextList texts_;
+    std::size_t textCells_ = 0;  // Cell::Text of a typed column
 };
 
 // Appends the driver's text (ODBC's own forms: "770.11", "2023-01-24

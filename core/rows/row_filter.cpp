@@ -1,5 +1,7 @@
 #include "rows/row_filter.h"
 
+#include <algorithm>
+
 #include "rows/cell_key.h"
 
 namespace rows {
@@ -66,25 +68,93 @@ std::vector<FilterTest> testsOffered(const Column& column, std::size_t row) {
     return {FilterTest::Equals, FilterTest::DoesNotEqual};
 }
 
-void filterRows(RowOrder& order, const Column& column, const RowFilter& filter,
-                const text::TextsEqual& equal, const std::function<void(std::size_t)>& looked) {
+namespace {
+
+// Keeps the rows `keeps` says of, telling `looked` every 65,536 rows.
+template <class Keeps>
+void keepRows(RowOrder& order, Keeps keeps, const std::function<void(std::size_t)>& looked) {
     constexpr std::size_t kToldEvery = 65'536;
-    std::string digits;
-    const CellKey value = filter.fromRow && *filter.fromRow < column.size()
-                              ? keyOf(column, *filter.fromRow)
-                              : shownKey(filter.value, column.kind(), digits);
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::uint32_t row = order[i];
-        if (passes(keyOf(column, row), filter.test, value, equal)) {
-            order[kept++] = row;
+    for (std::size_t begin = 0; begin < order.size(); begin += kToldEvery) {
+        const std::size_t end = std::min(order.size(), begin + kToldEvery);
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::uint32_t row = order[i];
+            if (keeps(row)) {
+                order[kept++] = row;
+            }
         }
-        if (looked && (i + 1) % kToldEvery == 0) {
-            looked(i + 1);
+        if (looked && end % kToldEvery == 0) {
+            looked(end);
         }
     }
     order.resize(kept);
     order.shrink_to_fit();
+}
+
+// Keeps the cells of one type that pass a value test against `bound`
+// (`value` reads a cell's): a loop of its own for each test. NAN equals
+// nothing and passes no bound; a blank cell passes none of them.
+template <class Value, class Read>
+void keepValues(RowOrder& order, const Column& column, FilterTest test, Value bound, Read value,
+                const std::function<void(std::size_t)>& looked) {
+    const auto blank = [&column](std::uint32_t row) { return column.cell(row) == Cell::Null; };
+    switch (test) {
+        case FilterTest::Equals:
+            keepRows(
+                order, [&](std::uint32_t r) { return !blank(r) && value(r) == bound; }, looked);
+            return;
+        case FilterTest::DoesNotEqual:
+            keepRows(
+                order, [&](std::uint32_t r) { return !blank(r) && !(value(r) == bound); }, looked);
+            return;
+        case FilterTest::AtMost:
+            keepRows(
+                order, [&](std::uint32_t r) { return !blank(r) && value(r) <= bound; }, looked);
+            return;
+        case FilterTest::AtLeast:
+            keepRows(
+                order, [&](std::uint32_t r) { return !blank(r) && value(r) >= bound; }, looked);
+            return;
+        case FilterTest::IsBlank:
+        case FilterTest::IsNotBlank:
+            keepRows(
+                order, [&](std::uint32_t r) { return blank(r) == (test == FilterTest::IsBlank); },
+                looked);
+            return;
+    }
+}
+
+}  // namespace
+
+void filterRows(RowOrder& order, const Column& column, const RowFilter& filter,
+                const text::TextsEqual& equal, const std::function<void(std::size_t)>& looked) {
+    using K = text::ValueKind;
+    std::string digits;
+    const CellKey value = filter.fromRow && *filter.fromRow < column.size()
+                              ? keyOf(column, *filter.fromRow)
+                              : shownKey(filter.value, column.kind(), digits);
+    const K kind = column.kind();
+    const FilterTest test = filter.test;
+    const bool blankTest = test == FilterTest::IsBlank || test == FilterTest::IsNotBlank;
+    // A column of values alone against a value of its own type: compared as
+    // such, without a key a cell.
+    const bool wholes = kind != K::Float && kind != K::Decimal && kind != K::Bit && value.isWhole;
+    const bool doubles = kind == K::Float && value.cls == CellKey::Number;
+    if (column.valuesOnly() && (blankTest || wholes)) {
+        keepValues(
+            order, column, test, value.whole,
+            [&column](std::uint32_t row) { return column.whole(row); }, looked);
+        return;
+    }
+    if (column.valuesOnly() && doubles) {
+        keepValues(
+            order, column, test, value.number,
+            [&column](std::uint32_t row) { return column.number(row); }, looked);
+        return;
+    }
+    keepRows(
+        order, [&](std::uint32_t row) { return passes(keyOf(column, row), test, value, equal); },
+        looked);
 }
 
 void ShownRows::sortedAs(RowOrder all) {
