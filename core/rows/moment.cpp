@@ -169,14 +169,14 @@ void appendShownMoment(std::int64_t moment, text::ValueKind kind, std::string& o
     // Access keeps a time alone as a date-time on its day zero and shows it
     // as the time alone (General Date), midnight too.
     if (kind == text::ValueKind::Time || onDayZero(moment)) {
-        out += text::timeText(t);
+        text::appendTimeText(out, t);
         return;
     }
-    out += text::dateText(t);
+    text::appendDateText(out, t);
     const bool midnight = moment % kMicrosPerDay == 0;
     if (!midnight) {
         out += ' ';
-        out += text::timeText(t);
+        text::appendTimeText(out, t);
     }
 }
 

@@ -21,8 +21,58 @@ void applyStartupFormats() {
 }
 
 std::string formatDateTime(const std::string& pattern, const std::tm& t) {
-    const FormatSettings& f = formatSettings();
     std::string out;
+    appendDateTime(out, pattern, t);
+    return out;
+}
+
+namespace {
+
+// Two digits, as "dd", "mm", "hh", "nn" and "ss" write them.
+char* putTwo(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+    return at + 2;
+}
+
+}  // namespace
+
+void appendDateText(std::string& out, const std::tm& t) {
+    const FormatSettings& f = formatSettings();
+    // The startup format, which a viewer writes millions of times, without
+    // reading its pattern.
+    const int year = t.tm_year + 1900;
+    if (f.shortDateFormat == "dd.mm.yyyy" && year >= 0 && year <= 9999) {
+        char text[10];
+        char* at = putTwo(text, t.tm_mday);
+        *at++ = f.dateSeparator;
+        at = putTwo(at, t.tm_mon + 1);
+        *at++ = f.dateSeparator;
+        at = putTwo(at, year / 100);
+        putTwo(at, year % 100);
+        out.append(text, sizeof text);
+        return;
+    }
+    appendDateTime(out, f.shortDateFormat, t);
+}
+
+void appendTimeText(std::string& out, const std::tm& t) {
+    const FormatSettings& f = formatSettings();
+    if (f.longTimeFormat == "hh:nn:ss") {
+        char text[8];
+        char* at = putTwo(text, t.tm_hour);
+        *at++ = f.timeSeparator;
+        at = putTwo(at, t.tm_min);
+        *at++ = f.timeSeparator;
+        putTwo(at, t.tm_sec);
+        out.append(text, sizeof text);
+        return;
+    }
+    appendDateTime(out, f.longTimeFormat, t);
+}
+
+void appendDateTime(std::string& out, const std::string& pattern, const std::tm& t) {
+    const FormatSettings& f = formatSettings();
     std::size_t i = 0;
     // Without printf: a viewer formats millions of dates.
     auto number = [&out](int value, int digits) {
@@ -77,7 +127,6 @@ std::string formatDateTime(const std::string& pattern, const std::tm& t) {
         }
         i += run;
     }
-    return out;
 }
 
 std::string dateText(const std::tm& t) {

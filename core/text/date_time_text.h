@@ -29,6 +29,10 @@ std::string formatDateTime(const std::string& pattern, const std::tm& t);
 
 std::string dateText(const std::tm& t);  // short date format
 std::string timeText(const std::tm& t);  // long time format
+// The same appended to `out`; the same texts, written faster.
+void appendDateText(std::string& out, const std::tm& t);
+void appendTimeText(std::string& out, const std::tm& t);
+void appendDateTime(std::string& out, const std::string& pattern, const std::tm& t);
 
 // The current date, one blank, the current time: "24.12.2024 17:05:09".
 // Date and time are each read from the clock when they are converted.
