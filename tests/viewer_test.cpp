@@ -292,6 +292,40 @@ class ViewerTest : public QObject {
         QVERIFY(lastTold > 0 && lastTold <= static_cast<std::size_t>(rows));
     }
 
+    // Integers, dates, times and date-times are as wide as the widest of
+    // their cells' own texts measured one by one, in either half: in the
+    // grid's font, which kerns "11" (every text measured), and in one whose
+    // digits are alike (each shape of text, by sign and digits or by the
+    // parts shown, measured once).
+    void typedColumnsAreAsWideAsTheirWidestText() {
+        text::applyStartupFormats();
+        TempDir out;
+        const int rows = 70'000;  // past the size from which it is halved
+        Shown s(
+            "CREATE TABLE L (N INTEGER, D DATE, S TIMESTAMP, T TIME);"
+            "INSERT INTO L WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < " +
+                std::to_string(rows - 1) +
+                ") SELECT CASE i WHEN 69999 THEN -1234567 WHEN 3 THEN NULL ELSE i % 97 END,"
+                " date('2000-01-01', '+' || (i % 9000) || ' days'),"
+                " CASE i % 3 WHEN 0 THEN '2023-01-24 00:00:00' WHEN 1 THEN '1899-12-30 "
+                "06:54:38' ELSE datetime('2000-01-01', '+' || i || ' minutes') END,"
+                " time('00:00:00', '+' || i || ' seconds') FROM n;",
+            "SELECT * FROM L", form3Settings(), out.path());
+        for (const QFont& font : {s.viewer.DBGrid1->font(), QFont("DejaVu Sans Mono", 9)}) {
+            const QFontMetrics m(font);
+            std::vector<int> expected(4, 0);
+            for (std::size_t r = 0; r < s.rows.rowCount(); ++r) {
+                for (std::size_t c = 0; c < expected.size(); ++c) {
+                    expected[c] =
+                        std::max(expected[c],
+                                 m.horizontalAdvance(QString::fromStdString(s.rows.text(r, c))));
+                }
+            }
+            QCOMPARE(widestTexts(font, s.rows, {}), expected);
+        }
+    }
+
     // A set larger than what the grid is told of at once reaches it in steps
     // from the event loop, its record line counting the whole set from the
     // start; a key pressed before the last step acts on the whole set.

@@ -1,13 +1,71 @@
 #include "column_widths.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "rows/moment.h"
 #include "rows/row_set.h"
 #include "text_widths.h"
 #include "threads/served.h"
 
 namespace {
+
+// A column whose texts each take one of a few shapes, where every text of a
+// shape is as wide as any other when the font's digits are alike: an
+// integer's by its sign and its count of digits; a date's, a time's and a
+// date-time's by the parts it shows. Each shape is measured once, by the
+// first text of it, instead of making and measuring every cell's text.
+class Shapes {
+  public:
+    static bool apply(const rows::Column& column, TextWidths& widths) {
+        using K = text::ValueKind;
+        const K kind = column.kind();
+        return column.valuesOnly() &&
+               (kind == K::Integer || kind == K::Date || kind == K::Time || kind == K::Timestamp) &&
+               widths.digitsAlike(".:- ");
+    }
+
+    // Notes the shape of a value's cell.
+    void note(const rows::Column& column, std::size_t row) {
+        if (column.cell(row) != rows::Cell::Value) {
+            return;
+        }
+        const std::int64_t v = column.whole(row);
+        std::size_t shape = 0;
+        if (column.kind() == text::ValueKind::Integer) {
+            // Sign and digits: 0..19 non-negative, 20..39 negative.
+            std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : v;
+            std::size_t digits = 1;
+            while (magnitude >= 10) {
+                magnitude /= 10;
+                ++digits;
+            }
+            shape = (v < 0 ? 20 : 0) + digits - 1;
+        } else if (column.kind() != text::ValueKind::Time) {
+            shape = rows::onDayZero(v) ? 0 : v % rows::kMicrosPerDay == 0 ? 1 : 2;
+        }
+        if (!firstRow_[shape]) {
+            firstRow_[shape] = row;
+        }
+    }
+
+    int widest(const rows::Column& column, TextWidths& widths) const {
+        int widest = 0;
+        std::string scratch;
+        for (const std::optional<std::size_t>& row : firstRow_) {
+            if (row) {
+                widest = std::max(widest, widths.width(column.shown(*row, scratch), true));
+            }
+        }
+        return widest;
+    }
+
+  private:
+    std::array<std::optional<std::size_t>, 40> firstRow_{};
+};
 
 // The widest text of each column over rows [begin, end), telling `measured`
 // every few thousand rows how many rows of the whole set are measured, taking
@@ -18,6 +76,12 @@ std::vector<int> widestIn(const QFont& font, const rows::RowSet& rows, std::size
     TextWidths textWidths(font);
     const std::size_t columns = rows.fieldCount();
     std::vector<int> widths(columns, 0);
+    std::vector<std::optional<Shapes>> shapes(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (Shapes::apply(rows.column(c), textWidths)) {
+            shapes[c].emplace();
+        }
+    }
     constexpr std::size_t kToldEvery = 4096;
     std::string scratch;
     for (std::size_t row = begin; row < end; ++row) {
@@ -25,11 +89,22 @@ std::vector<int> widestIn(const QFont& font, const rows::RowSet& rows, std::size
             measured((row - begin) * parts + 1);
         }
         for (std::size_t c = 0; c < columns; ++c) {
+            if (shapes[c]) {
+                shapes[c]->note(rows.column(c), row);
+                continue;
+            }
             const std::string_view v = rows.shown(row, c, scratch);
             // Most texts of a column are surely no wider than its widest so far.
             if (!v.empty() && !textWidths.atMost(v, widths[c])) {
-                widths[c] = std::max(widths[c], textWidths.width(v));
+                // A number's or a date's text is made in `scratch` anew for
+                // each cell.
+                widths[c] = std::max(widths[c], textWidths.width(v, v.data() == scratch.data()));
             }
+        }
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (shapes[c]) {
+            widths[c] = shapes[c]->widest(rows.column(c), textWidths);
         }
     }
     return widths;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 TextWidths::TextWidths(const QFont& font) : metrics_(font), exact_(font) {
     for (int c = 0; c < kCount; ++c) {
@@ -21,6 +22,31 @@ bool TextWidths::atMost(std::string_view text, int width) const {
     });
 }
 
+bool TextWidths::digitsAlike(std::string_view others) {
+    std::string chars = "0123456789";
+    chars += others;
+    for (const char ch : chars) {
+        const int c = static_cast<unsigned char>(ch) - kFirst;
+        if (c < 0 || c >= kCount) {
+            return false;
+        }
+    }
+    const double digit = advance_['0' - kFirst];
+    for (char d = '1'; d <= '9'; ++d) {
+        if (advance_[static_cast<std::size_t>(d - kFirst)] != digit) {
+            return false;
+        }
+    }
+    for (const char left : chars) {
+        for (const char right : chars) {
+            if (!additive(left - kFirst, right - kFirst)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool TextWidths::additive(int left, int right) {
     Pair& pair = pairs_[static_cast<std::size_t>(left)][static_cast<std::size_t>(right)];
     if (pair == Pair::Unknown) {
@@ -34,13 +60,13 @@ bool TextWidths::additive(int left, int right) {
     return pair == Pair::Additive;
 }
 
-int TextWidths::width(std::string_view text) {
+int TextWidths::width(std::string_view text, bool passing) {
     double sum = 0;
     int previous = -1;
     for (const char ch : text) {
         const int c = static_cast<unsigned char>(ch) - kFirst;
         if (c < 0 || c >= kCount || (previous >= 0 && !additive(previous, c))) {
-            return measured(text);
+            return measured(text, passing);
         }
         sum += advance_[static_cast<std::size_t>(c)];
         previous = c;
@@ -49,7 +75,15 @@ int TextWidths::width(std::string_view text) {
     return static_cast<int>(std::floor(sum + 0.5));
 }
 
-int TextWidths::measured(std::string_view text) {
+int TextWidths::measured(std::string_view text, bool passing) {
+    if (passing) {
+        auto [known, added] = measuredCopies_.try_emplace(std::string(text), 0);
+        if (added) {
+            known->second = metrics_.horizontalAdvance(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        return known->second;
+    }
     auto [known, added] = measuredTexts_.try_emplace(text, 0);
     if (added) {
         known->second = metrics_.horizontalAdvance(

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <array>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -17,13 +18,19 @@ class TextWidths {
     explicit TextWidths(const QFont& font);
 
     // `text` is UTF-8; a text measured the slow way is remembered by its
-    // view, so it must stay where it is while this object lives.
-    int width(std::string_view text);
+    // view, so it must stay where it is while this object lives, unless it
+    // is `passing` (made for the call, as a number's or a date's text is):
+    // then by a copy of its own.
+    int width(std::string_view text, bool passing = false);
     // Whether `text` is surely no wider than `width`: a text of printable
     // ASCII characters is at most as wide as as many of the widest of them;
     // of any other text (a tab, a letter of another script) nothing is known
     // without measuring.
     bool atMost(std::string_view text, int width) const;
+    // Whether any two texts of digits and `others` that differ only in
+    // their digits are as wide: the ten digits of one advance, and no two
+    // of these characters kerned.
+    bool digitsAlike(std::string_view others);
 
   private:
     static constexpr int kFirst = 0x20;
@@ -31,7 +38,7 @@ class TextWidths {
     enum class Pair : signed char { Unknown, Additive, Kerned };
 
     bool additive(int left, int right);
-    int measured(std::string_view text);
+    int measured(std::string_view text, bool passing);
 
     QFontMetrics metrics_;
     QFontMetricsF exact_;
@@ -39,4 +46,5 @@ class TextWidths {
     double widestAdvance_ = 0;
     std::array<std::array<Pair, kCount>, kCount> pairs_{};
     std::unordered_map<std::string_view, int> measuredTexts_;
+    std::unordered_map<std::string, int> measuredCopies_;
 };
