@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,8 +110,77 @@ void measureFilters(TViewer& viewer) {
     double start = bench::now();
     viewer.removeFilters();
     const double removed = bench::secondsSince(start);
-    std::printf("%10s %6.2f (%5d) %6.2f (%8d) %8.2f %8.2f %8.3f %9.1f %9.1f\n", "", note, noteLeft,
+    std::printf("%10s %6.2f (%5d) %6.2f (%8d) %8.3f %8.3f %8.3f %9.1f %9.1f\n", "", note, noteLeft,
                 differs, differsLeft, number, date, removed, held / (1 << 20), peak / (1 << 20));
+    std::fflush(stdout);
+}
+
+// The same typed keys sorted and scanned plainly (std::stable_sort of the
+// values with their rows, a loop of comparisons): the floor the viewer's
+// sort and filter are measured against.
+void measurePlain(const rows::RowSet& read) {
+    const std::size_t n = read.rowCount();
+    const rows::Column& amounts = read.column(1);
+    const rows::Column& days = read.column(2);
+    // Each key read from its column, then sorted with its row.
+    double start = bench::now();
+    std::vector<std::pair<double, std::uint32_t>> numbers(n);
+    for (std::uint32_t r = 0; r < n; ++r) {
+        numbers[r] = {amounts.number(r), r};
+    }
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const double numberSort = bench::secondsSince(start);
+    start = bench::now();
+    std::vector<std::pair<std::int64_t, std::uint32_t>> moments(n);
+    for (std::uint32_t r = 0; r < n; ++r) {
+        moments[r] = {days.whole(r), r};
+    }
+    std::stable_sort(moments.begin(), moments.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const double dateSort = bench::secondsSince(start);
+    const double bound = numbers[n / 2].first;
+    rows::RowOrder kept;
+    start = bench::now();
+    for (std::uint32_t r = 0; r < n; ++r) {
+        if (amounts.cell(r) == rows::Cell::Value && amounts.number(r) <= bound) {
+            kept.push_back(r);
+        }
+    }
+    kept.shrink_to_fit();
+    const double numberScan = bench::secondsSince(start);
+    const std::int64_t first = moments[n / 3].first;
+    rows::RowOrder later;
+    start = bench::now();
+    for (const std::uint32_t r : kept) {
+        if (days.cell(r) == rows::Cell::Value && days.whole(r) >= first) {
+            later.push_back(r);
+        }
+    }
+    const double dateScan = bench::secondsSince(start);
+    std::printf("%10s %26s %8.2f %8.2f %17.3f %8.3f (std::stable_sort, a loop)\n", "plain:", "",
+                numberSort, dateSort, numberScan, dateScan);
+    // The core's own sort and filter of the same, without the window.
+    double core[4] = {};
+    for (int column : {1, 2}) {
+        rows::RowOrder order = rows::readOrder(n);
+        start = bench::now();
+        rows::sortRows(order, read.column(static_cast<std::size_t>(column)), false);
+        core[column - 1] = bench::secondsSince(start);
+    }
+    rows::RowOrder all = rows::readOrder(n);
+    start = bench::now();
+    rows::filterRows(
+        all, amounts,
+        {1, rows::FilterTest::AtMost, "", static_cast<std::uint32_t>(numbers[n / 2].second)});
+    core[2] = bench::secondsSince(start);
+    start = bench::now();
+    rows::filterRows(
+        all, days,
+        {2, rows::FilterTest::AtLeast, "", static_cast<std::uint32_t>(moments[n / 3].second)});
+    core[3] = bench::secondsSince(start);
+    std::printf("%10s %26s %8.2f %8.2f %17.3f %8.3f (rows::sortRows, rows::filterRows)\n",
+                "core:", "", core[0], core[1], core[2], core[3]);
     std::fflush(stdout);
 }
 
@@ -166,6 +236,7 @@ void measure(std::size_t rows, int ends) {
                 sortPeak / (1 << 20));
     std::fflush(stdout);
     measureFilters(viewer);
+    measurePlain(read);
     if (ends > 0) {
         endAgainAndAgain(viewer, ends);
     }
