@@ -847,6 +847,33 @@ std::vector<workflow::WorkbookColumn> everyColumn(const rows::RowSet& rows) {
 
 }  // namespace
 
+// Dates and date-times repeated over many rows (more days than the export
+// keeps texts of, so that days share its slots) are written each as its
+// own text, day by day and second by second.
+TEST(RowExport, RepeatedDatesAreWrittenEachAsItself) {
+    text::applyStartupFormats();
+    std::vector<std::string> cells;
+    std::string expected = "D;S;\r\n";
+    for (int i = 0; i < 12'000; ++i) {
+        const int day = i * 7 % 6'000;
+        char date[32];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2000 + day / 300, day % 12 + 1,
+                      day % 28 + 1);
+        cells.emplace_back(date);
+        cells.push_back(std::string(date) + (i % 3 ? " 06:54:38" : " 00:00:00"));
+        expected
+            .append(std::string(date + 8, 2) + "." + std::string(date + 5, 2) + "." +
+                    std::string(date, 4) + ";")
+            .append(std::string(date + 8, 2) + "." + std::string(date + 5, 2) + "." +
+                    std::string(date, 4) + (i % 3 ? " 06:54:38" : "") + ";\r\n");
+    }
+    const rows::RowSet rows =
+        driverRows({{"D", text::ValueKind::Date}, {"S", text::ValueKind::Timestamp}}, cells);
+    testing_support::TempDir out;
+    workflow::exportRows(rows, {0, 1}, out / "d.txt");
+    EXPECT_TRUE(bytesOf(out / "d.txt") == expected);
+}
+
 // A workbook's cells are typed as their columns: numbers as numbers (a
 // decimal column with its decimals), dates, date-times and times as Excel's
 // dates in the German formats, texts as texts (leading zeros, digits past

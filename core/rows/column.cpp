@@ -63,6 +63,9 @@ std::string_view Column::text(std::size_t row) const {
 }
 
 std::string_view Column::shown(std::size_t row, std::string& scratch) const {
+    if (kind_ == ValueKind::Text) {
+        return texts_[row];  // NULL is empty
+    }
     const Cell c = cell(row);
     if (c == Cell::Null) {
         return {};

@@ -4,6 +4,7 @@
 
 #include "files/text_file.h"
 #include "rows/row_set.h"
+#include "rows/shown_lately.h"
 #include "text/semicolon_export.h"
 
 namespace workflow {
@@ -22,6 +23,10 @@ void exportRows(const rows::RowSet& rows, const std::vector<std::size_t>& column
         text::appendExportField(line, rows.fieldNames()[column]);
     }
     out.writeLine(line);
+    std::vector<rows::ShownLately> shown;
+    for (std::size_t c = 0; c < rows.fieldCount(); ++c) {
+        shown.emplace_back(rows.column(c));
+    }
     std::size_t done = 0;
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
         if (!kept.empty() && !kept[row]) {
@@ -29,7 +34,7 @@ void exportRows(const rows::RowSet& rows, const std::vector<std::size_t>& column
         }
         line.clear();
         for (const std::size_t column : columnOrder) {
-            text::appendExportField(line, rows.shown(row, column, scratch));
+            text::appendExportField(line, shown[column].shown(row, scratch));
         }
         out.writeLine(line);
         if (written && ++done % kToldEvery == 0) {
