@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,6 +68,31 @@ class Shapes {
     std::array<std::optional<std::size_t>, 40> firstRow_{};
 };
 
+// Values of a column measured lately, so that a date or a time repeated
+// (a column of 2M dates holds some thousands of days) is made into its text
+// and measured once: a slot a value, the last value that fell into it.
+class Lately {
+  public:
+    static bool apply(const rows::Column& column) {
+        using K = text::ValueKind;
+        const K kind = column.kind();
+        return kind == K::Date || kind == K::Time || kind == K::Timestamp;
+    }
+    // Whether the value was measured lately; remembers it from now on.
+    bool seen(std::int64_t value) {
+        const auto hashed = static_cast<std::uint64_t>(value) * 0x9E3779B97F4A7C15ULL;
+        std::optional<std::int64_t>& slot = slots_[hashed >> (64 - kBits)];
+        const bool was = slot == value;
+        slot = value;
+        return was;
+    }
+
+  private:
+    static constexpr int kBits = 12;
+    std::vector<std::optional<std::int64_t>> slots_ =
+        std::vector<std::optional<std::int64_t>>(std::size_t{1} << kBits);
+};
+
 // The widest text of each column over rows [begin, end), telling `measured`
 // every few thousand rows how many rows of the whole set are measured, taking
 // the other parts as just as far.
@@ -77,9 +103,12 @@ std::vector<int> widestIn(const QFont& font, const rows::RowSet& rows, std::size
     const std::size_t columns = rows.fieldCount();
     std::vector<int> widths(columns, 0);
     std::vector<std::optional<Shapes>> shapes(columns);
+    std::vector<std::optional<Lately>> lately(columns);
     for (std::size_t c = 0; c < columns; ++c) {
         if (Shapes::apply(rows.column(c), textWidths)) {
             shapes[c].emplace();
+        } else if (Lately::apply(rows.column(c))) {
+            lately[c].emplace();
         }
     }
     constexpr std::size_t kToldEvery = 4096;
@@ -89,8 +118,13 @@ std::vector<int> widestIn(const QFont& font, const rows::RowSet& rows, std::size
             measured((row - begin) * parts + 1);
         }
         for (std::size_t c = 0; c < columns; ++c) {
+            const rows::Column& column = rows.column(c);
             if (shapes[c]) {
-                shapes[c]->note(rows.column(c), row);
+                shapes[c]->note(column, row);
+                continue;
+            }
+            if (lately[c] && column.cell(row) == rows::Cell::Value &&
+                lately[c]->seen(column.whole(row))) {
                 continue;
             }
             const std::string_view v = rows.shown(row, c, scratch);

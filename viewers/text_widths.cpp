@@ -77,12 +77,15 @@ int TextWidths::width(std::string_view text, bool passing) {
 
 int TextWidths::measured(std::string_view text, bool passing) {
     if (passing) {
-        auto [known, added] = measuredCopies_.try_emplace(std::string(text), 0);
-        if (added) {
-            known->second = metrics_.horizontalAdvance(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        // Looked up by a key kept for it: no allocation for a text known.
+        copyKey_.assign(text);
+        if (const auto known = measuredCopies_.find(copyKey_); known != measuredCopies_.end()) {
+            return known->second;
         }
-        return known->second;
+        const int width = metrics_.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        measuredCopies_.emplace(copyKey_, width);
+        return width;
     }
     auto [known, added] = measuredTexts_.try_emplace(text, 0);
     if (added) {

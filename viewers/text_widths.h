@@ -47,4 +47,5 @@ class TextWidths {
     std::array<std::array<Pair, kCount>, kCount> pairs_{};
     std::unordered_map<std::string_view, int> measuredTexts_;
     std::unordered_map<std::string, int> measuredCopies_;
+    std::string copyKey_;
 };
