@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -768,6 +769,52 @@ TEST(TypedText, DriverTextsInTheStartupFormats) {
         std::string scratch;
         EXPECT_EQ(columnOf(c.kind, {c.driver}).shown(0, scratch), c.shown) << c.driver << " kept";
     }
+}
+
+// A find passes over a column whose texts cannot hold what is looked for:
+// never one that may (every part of every text a kind shows, in either
+// letter case), and a column of values does not hold a letter it never
+// shows.
+TEST(TypedText, AFindPassesOverOnlyColumnsThatCannotShowTheText) {
+    text::applyStartupFormats();
+    using K = text::ValueKind;
+    const struct {
+        K kind;
+        std::vector<std::string> driver;
+    } columns[] = {
+        {K::Integer, {"-9223372036854775808", "0", "4711"}},
+        {K::Float, {"1.5e-7", "-inf", "nan", "1E+20", "770.11"}},
+        {K::Decimal, {"-770.1100", "0.5"}},
+        {K::Date, {"2018-11-20", "1899-12-30"}},
+        {K::Timestamp, {"2023-01-24 06:54:38", "1899-12-30 06:54:38"}},
+        {K::Time, {"07:05:09"}},
+        {K::Bit, {"1", "0"}},
+    };
+    for (const auto& c : columns) {
+        const rows::Column column = columnOf(c.kind, c.driver);
+        std::string scratch;
+        for (std::size_t r = 0; r < column.size(); ++r) {
+            const std::string shown(column.shown(r, scratch));
+            for (std::size_t at = 0; at < shown.size(); ++at) {
+                for (std::size_t n = 1; at + n <= shown.size(); ++n) {
+                    std::string part = shown.substr(at, n);
+                    ASSERT_TRUE(rows::mayShow(column, part, true)) << part;
+                    std::transform(part.begin(), part.end(), part.begin(), ::tolower);
+                    ASSERT_TRUE(rows::mayShow(column, part, false)) << part;
+                }
+            }
+        }
+    }
+    const rows::Column dates = columnOf(K::Date, {"2018-11-20"});
+    EXPECT_FALSE(rows::mayShow(dates, "Z", false));
+    EXPECT_FALSE(rows::mayShow(dates, "20.11.2018 x", true));
+    EXPECT_FALSE(rows::mayShow(columnOf(K::Float, {"1.5"}), "inf", true));
+    EXPECT_FALSE(rows::mayShow(columnOf(K::Integer, {"4711"}), "\xC3\xA4", true));
+    // Beyond ASCII a letter may fold to one a text shows (the Kelvin sign).
+    EXPECT_TRUE(rows::mayShow(columnOf(K::Integer, {"4711"}), "\xC3\xA4", false));
+    // A column that holds a text among its values, or texts, may show any.
+    EXPECT_TRUE(rows::mayShow(columnOf(K::Date, {"2018-11-20", "yesterday"}), "Z", true));
+    EXPECT_TRUE(rows::mayShow(columnOf(K::Text, {"x"}), "Z", true));
 }
 
 TEST(SemicolonExport, PlainValuesStandAsTheyAreOthersAreQuoted) {

@@ -29,6 +29,11 @@ class CellTexts {
     // The cells' types for a copy, read as cellText() and frozenCells() read
     // the texts; none (every cell a text) unless the model knows them.
     virtual TypeReader cellTypes() const { return {}; }
+    // Whether a cell of `column` may show a text that holds `wanted` (a
+    // find passes the others over); by default, any.
+    virtual bool mayShow(int /*column*/, std::string_view /*wanted*/, bool /*matchCase*/) const {
+        return true;
+    }
     virtual TypeReader frozenTypes() const { return {}; }
 
   protected:

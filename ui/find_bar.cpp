@@ -132,9 +132,19 @@ void FindBar::find(bool forward) {
                                       grid_->horizontalHeader()->visualIndex(current.column())
                                 : (forward ? -1 : cells);
     ++generation_;
-    search_.emplace(Search{text::CellMatch(FindText->text().toStdString(),
-                                           FindWhere->currentIndex() == 1, MatchCase->isChecked()),
-                           forward, start + (forward ? 1 : -1)});
+    const std::string wanted = FindText->text().toStdString();
+    const bool matchCase = MatchCase->isChecked();
+    search_.emplace(Search{text::CellMatch(wanted, FindWhere->currentIndex() == 1, matchCase),
+                           forward,
+                           start + (forward ? 1 : -1),
+                           0,
+                           false,
+                           {}});
+    if (const auto* texts = dynamic_cast<const CellTexts*>(grid_->model())) {
+        for (int column = 0; column < columns; ++column) {
+            search_->searched.push_back(texts->mayShow(column, wanted, matchCase));
+        }
+    }
     say(QStringLiteral("Searching..."));
     goOn();
 }
@@ -164,7 +174,9 @@ void FindBar::goOn() {
         const int row = static_cast<int>(s.next / columns);
         const int column = header->logicalIndex(static_cast<int>(s.next % columns));
         ++s.looked;
-        if (s.match(texts->cellText(row, column, scratch))) {
+        const bool searched = static_cast<std::size_t>(column) >= s.searched.size() ||
+                              s.searched[static_cast<std::size_t>(column)];
+        if (searched && s.match(texts->cellText(row, column, scratch))) {
             const QModelIndex found = grid_->model()->index(row, column);
             // The found cell alone is selected: a copy takes what was found.
             grid_->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);

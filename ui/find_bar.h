@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QRect>
 #include <optional>
+#include <vector>
 
 #include "text/cell_match.h"
 
@@ -54,6 +55,8 @@ class FindBar : public QFrame {
         long long next;  // the next cell to look at, in shown order
         long long looked = 0;
         bool wrapped = false;
+        // By column: whether its cells may hold what is looked for.
+        std::vector<bool> searched;
     };
     void find(bool forward);
     void goOn();

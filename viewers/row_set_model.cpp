@@ -148,6 +148,11 @@ ui::CellReader RowSetModel::frozenCells() const {
     };
 }
 
+bool RowSetModel::mayShow(int column, std::string_view wanted, bool matchCase) const {
+    return !rows_ || column < 0 || column >= columnCount() ||
+           rows::mayShow(rows_->column(static_cast<std::size_t>(column)), wanted, matchCase);
+}
+
 ui::TypeReader RowSetModel::cellTypes() const {
     return [this](int row, int column) {
         return rows::copiedType(rows_->column(static_cast<std::size_t>(column)), setRow(row));

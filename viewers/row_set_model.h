@@ -67,6 +67,8 @@ class RowSetModel : public QAbstractTableModel, public ui::CellTexts {
     // Numbers and dates go to Excel as such.
     ui::TypeReader cellTypes() const override;
     ui::TypeReader frozenTypes() const override;
+    // A column of numbers or dates holds no letter of a find's text.
+    bool mayShow(int column, std::string_view wanted, bool matchCase) const override;
 
     // The row of the set shown at `row`.
     std::uint32_t setRow(int row) const {

@@ -1,9 +1,11 @@
 #include "rows/column.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 
 #include "rows/moment.h"
+#include "text/date_time_text.h"
 
 namespace rows {
 
@@ -106,6 +108,72 @@ void Column::release() {
     std::vector<std::int64_t>().swap(words_);
     texts_.release();
     textCells_ = 0;
+}
+
+namespace {
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The characters the texts of values of `kind` are made of.
+std::string alphabetOf(ValueKind kind) {
+    const text::FormatSettings& f = text::formatSettings();
+    std::string chars = "0123456789-";
+    switch (kind) {
+        case ValueKind::Integer:
+            break;
+        case ValueKind::Float:
+            chars += ".,EINFA+";
+            chars += f.decimalSeparator;
+            break;
+        case ValueKind::Decimal:
+            chars += ".,";
+            chars += f.decimalSeparator;
+            break;
+        case ValueKind::Date:
+        case ValueKind::Time:
+        case ValueKind::Timestamp:
+            // Every character of the formats too: a pattern's own are copied.
+            chars += ' ';
+            chars += f.dateSeparator;
+            chars += f.timeSeparator;
+            chars += f.shortDateFormat;
+            chars += f.longTimeFormat;
+            break;
+        case ValueKind::Bit:
+            chars = "TrueFals";
+            break;
+        case ValueKind::Text:
+            break;
+    }
+    return chars;
+}
+
+}  // namespace
+
+bool mayShow(const Column& column, std::string_view wanted, bool matchCase) {
+    if (!column.valuesOnly()) {
+        return true;
+    }
+    std::string alphabet = alphabetOf(column.kind());
+    if (!matchCase) {
+        std::transform(alphabet.begin(), alphabet.end(), alphabet.begin(), lowerAscii);
+    }
+    for (const char c : wanted) {
+        if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+            // The texts are ASCII; beyond it a letter may fold to one of
+            // them (the Kelvin sign to "k") when the case is aside.
+            if (matchCase) {
+                return false;
+            }
+            continue;
+        }
+        if (alphabet.find(matchCase ? c : lowerAscii(c)) == std::string::npos) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool canonicalDecimal(std::string_view s, std::string& out) {

@@ -79,6 +79,13 @@ class Column {
 // text the operators see where it is no value of the kind. Empty is NULL.
 void appendDriverText(Column& column, std::string_view text);
 
+// Whether a cell of `column` may show a text that holds `wanted`: false
+// where the column holds values alone and `wanted` has a character that no
+// text of its kind shows ("Z" in a column of dates), letter case aside
+// unless `matchCase`. A find passes such a column over without making its
+// texts.
+bool mayShow(const Column& column, std::string_view wanted, bool matchCase);
+
 // Reads exact digits ("770.1100", "-.5", "+3") as appendDecimal takes them.
 bool canonicalDecimal(std::string_view digits, std::string& out);
 
