@@ -451,26 +451,31 @@ class ViewerTest : public QObject {
                                    "\t\"two\r\nlines\"\t\"say \"\"hi\"\"\"\t\t\r\n"
                                    "2,5\ta;b\t<&>\t-3\t24.01.2023\r\n"));
         const QString html = copied->html();
-        QVERIFY2(html.contains(QStringLiteral("<style>td {mso-number-format:\"\\@\";}</style>")),
+        QVERIFY2(html.contains(QStringLiteral("<style>td {mso-number-format:\"\\@\";} "
+                                              ".n {mso-number-format:\"0\";} "
+                                              ".g {mso-number-format:General;} "
+                                              ".d {mso-number-format:\"dd\\.mm\\.yyyy\";} "
+                                              ".dt {mso-number-format:\"dd\\.mm\\.yyyy\\ "
+                                              "hh\\:mm\\:ss\";} "
+                                              ".t {mso-number-format:\"hh\\:mm\\:ss\";}</style>")),
                  qPrintable(html));
         const QString cell = QStringLiteral("<td>");
         const auto number = [](const char* value, const char* format) {
-            return QStringLiteral("<td x:num=\"%1\" style=\"mso-number-format:'%2'\">")
+            return QStringLiteral("<td class=%2 x:num=\"%1\">")
                 .arg(QLatin1String(value), QLatin1String(format));
         };
-        QVERIFY2(html.contains("<tr>" + number("770.11", "General") + "770,11</td>" + cell +
-                               "tab\tin</td>" + cell + QString::fromUtf8("Grüße</td>") +
-                               number("4711", "0") + "4711</td>" +
-                               number("44950.287939814814", "dd\\.mm\\.yyyy\\ hh\\:mm\\:ss") +
-                               "24.01.2023 06:54:38</td></tr>"),
+        QVERIFY2(html.contains(
+                     "<tr>" + number("770.11", "g") + "770,11</td>" + cell + "tab\tin</td>" + cell +
+                     QString::fromUtf8("Grüße</td>") + number("4711", "n") + "4711</td>" +
+                     number("44950.287939814814", "dt") + "24.01.2023 06:54:38</td></tr>"),
                  qPrintable(html));
         QVERIFY2(html.contains("<tr>" + cell + "</td>" + cell +
                                "two<br style=\"mso-data-placement:same-cell;\">lines</td>" + cell +
                                "say &quot;hi&quot;</td>" + cell + "</td>" + cell + "</td></tr>"),
                  qPrintable(html));
-        QVERIFY2(html.contains("<tr>" + number("2.5", "General") + "2,5</td>" + cell + "a;b</td>" +
-                               cell + "&lt;&amp;&gt;</td>" + number("-3", "0") + "-3</td>" +
-                               number("44950", "dd\\.mm\\.yyyy") + "24.01.2023</td></tr></table>"),
+        QVERIFY2(html.contains("<tr>" + number("2.5", "g") + "2,5</td>" + cell + "a;b</td>" + cell +
+                               "&lt;&amp;&gt;</td>" + number("-3", "n") + "-3</td>" +
+                               number("44950", "d") + "24.01.2023</td></tr></table>"),
                  qPrintable(html));
 
         // The context menu offers the same, the sorts and the filters.

@@ -22,8 +22,10 @@ std::size_t significantDigits(std::string_view digits) {
     return count;
 }
 
-text::CopiedType numberOf(double value, std::string_view format) {
-    return {true, value, format};
+using Format = text::CopiedType::Format;
+
+text::CopiedType numberOf(double value, Format format) {
+    return {format, value};
 }
 
 }  // namespace
@@ -36,17 +38,17 @@ text::CopiedType copiedType(const Column& column, std::size_t row) {
     switch (column.kind()) {
         case K::Integer:
             if (const std::int64_t v = column.whole(row); v > -kLargestExact && v < kLargestExact) {
-                return numberOf(static_cast<double>(v), "0");
+                return numberOf(static_cast<double>(v), Format::Integer);
             }
             break;
         case K::Float:
             if (std::isfinite(column.number(row))) {
-                return numberOf(column.number(row), "General");
+                return numberOf(column.number(row), Format::General);
             }
             break;
         case K::Decimal:
             if (significantDigits(column.text(row)) <= 15) {
-                return numberOf(column.number(row), "General");
+                return numberOf(column.number(row), Format::General);
             }
             break;
         case K::Date:
@@ -56,7 +58,7 @@ text::CopiedType copiedType(const Column& column, std::size_t row) {
             const double dayFraction =
                 static_cast<double>(moment % kMicrosPerDay) / static_cast<double>(kMicrosPerDay);
             if (column.kind() == K::Time || onDayZero(moment)) {
-                return numberOf(dayFraction, "hh:mm:ss");
+                return numberOf(dayFraction, Format::Time);
             }
             const std::int64_t days = moment / kMicrosPerDay;
             if (days < daysOf(1900, 3, 1)) {
@@ -64,7 +66,7 @@ text::CopiedType copiedType(const Column& column, std::size_t row) {
             }
             const auto serial = static_cast<double>(days - dayZero() / kMicrosPerDay);
             return numberOf(serial + dayFraction,
-                            moment % kMicrosPerDay == 0 ? "dd.mm.yyyy" : "dd.mm.yyyy hh:mm:ss");
+                            moment % kMicrosPerDay == 0 ? Format::Date : Format::DateTime);
         }
         case K::Bit:
         case K::Text:

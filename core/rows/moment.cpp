@@ -88,17 +88,6 @@ bool isDay(int year, int month, int day) {
     return day <= (month == 2 && isLeap(year) ? 29 : kDays[month - 1]);
 }
 
-// Howard Hinnant's days_from_civil, counted from 01.01.0001.
-std::int64_t daysOf(int year, int month, int day) {
-    const std::int64_t y = year - (month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    constexpr std::int64_t kFirstDay = 719'162;  // 01.01.0001 from 01.01.1970, negated
-    return era * 146'097 + doe - 719'468 + kFirstDay;
-}
-
 Fields fieldsOfDays(std::int64_t days) {
     const std::int64_t z = days - 719'162 + 719'468;
     const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
@@ -134,14 +123,6 @@ Fields fieldsOf(std::int64_t moment, text::ValueKind kind) {
     f.minute = static_cast<int>(seconds / 60 % 60);
     f.hour = static_cast<int>(seconds / 3600);
     return f;
-}
-
-std::int64_t dayZero() {
-    return daysOf(1899, 12, 30) * kMicrosPerDay;
-}
-
-bool onDayZero(std::int64_t moment) {
-    return moment >= dayZero() && moment < dayZero() + kMicrosPerDay;
 }
 
 bool readDriverMoment(std::string_view s, text::ValueKind kind, std::int64_t& out) {

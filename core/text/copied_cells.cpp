@@ -47,10 +47,15 @@ void appendHtmlEscaped(std::string& out, std::string_view cell) {
 void CellCopier::beginRow() {
     if (!open_) {
         // Every cell is text to Excel, whatever it looks like, but those
-        // given as numbers.
+        // given as numbers in a format's class (the format's literal
+        // characters escaped as Excel writes them).
         out_.html =
             "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head>"
-            "<meta charset=\"utf-8\"><style>td {mso-number-format:\"\\@\";}"
+            "<meta charset=\"utf-8\"><style>td {mso-number-format:\"\\@\";} "
+            ".n {mso-number-format:\"0\";} .g {mso-number-format:General;} "
+            ".d {mso-number-format:\"dd\\.mm\\.yyyy\";} "
+            ".dt {mso-number-format:\"dd\\.mm\\.yyyy\\ hh\\:mm\\:ss\";} "
+            ".t {mso-number-format:\"hh\\:mm\\:ss\";}"
             "</style></head><body><table>";
         open_ = true;
     } else {
@@ -71,21 +76,17 @@ void CellCopier::addCell(std::string_view cell, const CopiedType& type) {
     } else {
         out_.plain += cell;
     }
-    if (type.number) {
-        // The value in Excel's own form, locale-free; the format's literal
-        // characters escaped as Excel writes them ("dd\.mm\.yyyy").
+    if (type.format != CopiedType::Format::Text) {
+        // The value in Excel's own form, locale-free; its format by a class
+        // of the style sheet, as Excel copies its own cells.
+        constexpr const char* kClasses[] = {"", "n", "g", "d", "dt", "t"};
         char value[32];
         const auto end = std::to_chars(value, value + sizeof value, type.value).ptr;
-        out_.html += "<td x:num=\"";
+        out_.html += "<td class=";
+        out_.html += kClasses[static_cast<std::size_t>(type.format)];
+        out_.html += " x:num=\"";
         out_.html.append(value, end);
-        out_.html += "\" style=\"mso-number-format:'";
-        for (const char c : type.format) {
-            if (c == '.' || c == ':' || c == ' ') {
-                out_.html += '\\';
-            }
-            out_.html += c;
-        }
-        out_.html += "'\">";
+        out_.html += "\">";
     } else {
         out_.html += "<td>";
     }

@@ -14,12 +14,11 @@
 namespace text {
 
 // How Excel takes a copied cell: as the text shown, or as a number (a
-// date: Excel's serial day) with a number format of Excel's ("0",
-// "General", "dd.mm.yyyy").
+// date: Excel's serial day) in one of Excel's number formats.
 struct CopiedType {
-    bool number = false;
+    enum class Format : std::uint8_t { Text, Integer, General, Date, DateTime, Time };
+    Format format = Format::Text;
     double value = 0;
-    std::string_view format;
 };
 
 struct CopiedCells {

@@ -263,7 +263,7 @@ inline std::string kindDifferences(const std::string& dsnPath, KindDriver driver
         differs("Equals by selection", order, c.equalsFirst);
         const text::CopiedType copied = rows::copiedType(column, 0);
         std::string copiedText = "text";
-        if (copied.number) {
+        if (copied.format != text::CopiedType::Format::Text) {
             char buffer[32];
             copiedText.assign(buffer,
                               std::to_chars(buffer, buffer + sizeof buffer, copied.value).ptr);
