@@ -38,6 +38,17 @@ using namespace testing_support;
 
 namespace {
 
+// Creates the table `table` ("L (A TEXT, B TEXT)") with `rows` rows, the
+// values of row i made by the select list `values` of i (0 to rows - 1).
+std::string numberedRows(const std::string& table, int rows, const std::string& values) {
+    const std::string name = table.substr(0, table.find(' '));
+    std::string sql = "CREATE TABLE ";
+    sql.append(table).append(";INSERT INTO ").append(name);
+    sql.append(" WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ");
+    sql.append(std::to_string(rows - 1)).append(") SELECT ").append(values).append(" FROM n;");
+    return sql;
+}
+
 // The rows of `select`, read whole, and a viewer over them, exporting into
 // `output`.
 struct Shown {
@@ -268,16 +279,13 @@ class ViewerTest : public QObject {
     void aLargeSetIsMeasuredWhole() {
         TempDir out;
         const int rows = 70'000;  // past the size from which it is halved
-        Shown s(
-            "CREATE TABLE L (A TEXT, B TEXT, C TEXT, D TEXT);"
-            "INSERT INTO L WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-            "WHERE i < " +
-                std::to_string(rows - 1) +
-                ") SELECT CASE WHEN i = 69999 THEN 'WWWWWWWWWW' ELSE 'iiiiiiiiii' END,"
-                " CASE WHEN i = 0 THEN 'MMMMMMMMMMMM' ELSE 'x' END,"
-                " CASE i WHEN 0 THEN 'wwwwww' WHEN 34999 THEN 'a' || char(9) || 'b' ELSE 'ab' END,"
-                " CASE WHEN i = 35000 THEN '漢字漢字' ELSE 'jj' END FROM n;",
-            "SELECT * FROM L", form3Settings(), out.path());
+        Shown s(numberedRows("L (A TEXT, B TEXT, C TEXT, D TEXT)", rows,
+                             "CASE WHEN i = 69999 THEN 'WWWWWWWWWW' ELSE 'iiiiiiiiii' END,"
+                             " CASE WHEN i = 0 THEN 'MMMMMMMMMMMM' ELSE 'x' END,"
+                             " CASE i WHEN 0 THEN 'wwwwww' WHEN 34999 THEN 'a' || char(9) || 'b'"
+                             " ELSE 'ab' END,"
+                             " CASE WHEN i = 35000 THEN '漢字漢字' ELSE 'jj' END"),
+                "SELECT * FROM L", form3Settings(), out.path());
         const QFontMetrics m(s.viewer.DBGrid1->font());
         std::size_t lastTold = 0;
         const std::vector<int> widths =
@@ -301,17 +309,14 @@ class ViewerTest : public QObject {
         text::applyStartupFormats();
         TempDir out;
         const int rows = 70'000;  // past the size from which it is halved
-        Shown s(
-            "CREATE TABLE L (N INTEGER, D DATE, S TIMESTAMP, T TIME);"
-            "INSERT INTO L WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-            "WHERE i < " +
-                std::to_string(rows - 1) +
-                ") SELECT CASE i WHEN 69999 THEN -1234567 WHEN 3 THEN NULL ELSE i % 97 END,"
-                " date('2000-01-01', '+' || (i % 9000) || ' days'),"
-                " CASE i % 3 WHEN 0 THEN '2023-01-24 00:00:00' WHEN 1 THEN '1899-12-30 "
-                "06:54:38' ELSE datetime('2000-01-01', '+' || i || ' minutes') END,"
-                " time('00:00:00', '+' || i || ' seconds') FROM n;",
-            "SELECT * FROM L", form3Settings(), out.path());
+        Shown s(numberedRows("L (N INTEGER, D DATE, S TIMESTAMP, T TIME)", rows,
+                             "CASE i WHEN 69999 THEN -1234567 WHEN 3 THEN NULL ELSE i % 97 END,"
+                             " date('2000-01-01', '+' || (i % 9000) || ' days'),"
+                             " CASE i % 3 WHEN 0 THEN '2023-01-24 00:00:00'"
+                             " WHEN 1 THEN '1899-12-30 06:54:38'"
+                             " ELSE datetime('2000-01-01', '+' || i || ' minutes') END,"
+                             " time('00:00:00', '+' || i || ' seconds')"),
+                "SELECT * FROM L", form3Settings(), out.path());
         for (const QFont& font : {s.viewer.DBGrid1->font(), QFont("DejaVu Sans Mono", 9)}) {
             const QFontMetrics m(font);
             std::vector<int> expected(4, 0);

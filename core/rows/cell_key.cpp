@@ -71,7 +71,7 @@ void exactDigits(const CellKey& key, std::string& out) {
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, key.number, std::chars_format::fixed, 1074)
             .ptr;
-    canonicalDecimal(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), out);
+    text::canonicalDecimal(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), out);
 }
 
 // Compares two canonical decimals exactly.
@@ -194,7 +194,7 @@ CellKey shownKey(std::string_view cell, ValueKind kind, std::string& digits) {
             const CellKey read = numberKey(number);
             digits.assign(cell);
             std::replace(digits.begin(), digits.end(), ',', '.');
-            if (kind != ValueKind::Float && canonicalDecimal(std::string(digits), digits)) {
+            if (kind != ValueKind::Float && text::canonicalDecimal(std::string(digits), digits)) {
                 CellKey exact = read;
                 exact.digits = digits;
                 return exact;

@@ -176,43 +176,6 @@ bool mayShow(const Column& column, std::string_view wanted, bool matchCase) {
     return true;
 }
 
-bool canonicalDecimal(std::string_view s, std::string& out) {
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    const std::size_t point = s.find('.');
-    std::string_view whole = s.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? "" : s.substr(point + 1);
-    if (whole.empty() && fraction.empty()) {
-        return false;
-    }
-    for (const std::string_view part : {whole, fraction}) {
-        for (const char c : part) {
-            if (c < '0' || c > '9') {
-                return false;
-            }
-        }
-    }
-    while (!whole.empty() && whole[0] == '0') {
-        whole.remove_prefix(1);
-    }
-    while (!fraction.empty() && fraction.back() == '0') {
-        fraction.remove_suffix(1);
-    }
-    out.clear();
-    if (negative && !(whole.empty() && fraction.empty())) {
-        out += '-';
-    }
-    out += whole.empty() ? std::string_view("0") : whole;
-    if (!fraction.empty()) {
-        out += '.';
-        out += fraction;
-    }
-    return true;
-}
-
 void appendDriverText(Column& column, std::string_view value) {
     if (value.empty()) {
         column.appendNull();
@@ -245,7 +208,7 @@ void appendDriverText(Column& column, std::string_view value) {
         }
         case ValueKind::Decimal: {
             thread_local std::string digits;
-            if (canonicalDecimal(value, digits)) {
+            if (text::canonicalDecimal(value, digits)) {
                 double near = 0;
                 std::from_chars(digits.data(), digits.data() + digits.size(), near);
                 column.appendDecimal(digits, near);

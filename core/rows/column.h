@@ -37,8 +37,7 @@ class Column {
     // Integer, Bit (0 or 1), Date, Time, Timestamp (microseconds).
     void appendWhole(std::int64_t value);
     void appendFloat(double value);
-    // Exact digits as "-770.11": no leading zeros, no trailing zeros after
-    // the point, no point without digits after it.
+    // Exact digits as text::canonicalDecimal writes them ("-770.11").
     void appendDecimal(std::string_view digits, double near);
 
     Cell cell(std::size_t row) const {
@@ -85,8 +84,5 @@ void appendDriverText(Column& column, std::string_view text);
 // unless `matchCase`. A find passes such a column over without making its
 // texts.
 bool mayShow(const Column& column, std::string_view wanted, bool matchCase);
-
-// Reads exact digits ("770.1100", "-.5", "+3") as appendDecimal takes them.
-bool canonicalDecimal(std::string_view digits, std::string& out);
 
 }  // namespace rows

@@ -15,20 +15,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// `count` digits at `pos`.
-bool readDigits(std::string_view s, std::size_t pos, std::size_t count, int& out) {
-    if (pos + count > s.size()) {
-        return false;
-    }
-    out = 0;
-    for (std::size_t i = pos; i < pos + count; ++i) {
-        if (!isDigit(s[i])) {
-            return false;
-        }
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
+using text::readDigits;
 
 bool readDate(std::string_view s, Fields& f) {
     return s.size() >= 10 && readDigits(s, 0, 4, f.year) && s[4] == '-' &&

@@ -18,28 +18,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads `count` digits at `pos` into `out`.
-bool readNumber(std::string_view s, std::size_t pos, std::size_t count, int& out) {
-    if (pos + count > s.size()) {
-        return false;
-    }
-    out = 0;
-    for (std::size_t i = pos; i < pos + count; ++i) {
-        if (!isDigit(s[i])) {
-            return false;
-        }
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
 // "yyyy-mm-dd"
 bool readDate(std::string_view s, std::tm& t) {
     int year = 0;
     int month = 0;
     int day = 0;
-    if (!readNumber(s, 0, 4, year) || s.size() < 10 || s[4] != '-' || !readNumber(s, 5, 2, month) ||
-        s[7] != '-' || !readNumber(s, 8, 2, day)) {
+    if (!readDigits(s, 0, 4, year) || s.size() < 10 || s[4] != '-' || !readDigits(s, 5, 2, month) ||
+        s[7] != '-' || !readDigits(s, 8, 2, day)) {
         return false;
     }
     t.tm_year = year - 1900;
@@ -51,8 +36,8 @@ bool readDate(std::string_view s, std::tm& t) {
 // "hh:mm:ss" with an optional fraction, which is not shown; `zero` tells
 // whether the time and its fraction are all zeros.
 bool readTime(std::string_view s, std::tm& t, bool& zero) {
-    if (s.size() < 8 || s[2] != ':' || s[5] != ':' || !readNumber(s, 0, 2, t.tm_hour) ||
-        !readNumber(s, 3, 2, t.tm_min) || !readNumber(s, 6, 2, t.tm_sec)) {
+    if (s.size() < 8 || s[2] != ':' || s[5] != ':' || !readDigits(s, 0, 2, t.tm_hour) ||
+        !readDigits(s, 3, 2, t.tm_min) || !readDigits(s, 6, 2, t.tm_sec)) {
         return false;
     }
     zero = t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0;
@@ -205,6 +190,20 @@ bool outOfRangeFloatText(std::string_view s, std::string& out) {
 
 }  // namespace
 
+bool readDigits(std::string_view s, std::size_t pos, std::size_t count, int& out) {
+    if (pos + count > s.size()) {
+        return false;
+    }
+    out = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        if (!isDigit(s[i])) {
+            return false;
+        }
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
 std::string floatText(double value) {
     if (std::isnan(value)) {
         return "NAN";
@@ -227,7 +226,7 @@ std::string floatText(double value) {
     return placeDigits(value < 0, std::move(parts));
 }
 
-bool decimalText(std::string_view s, std::string& out) {
+bool canonicalDecimal(std::string_view s, std::string& out) {
     bool negative = false;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
         negative = s[0] == '-';
@@ -239,28 +238,37 @@ bool decimalText(std::string_view s, std::string& out) {
     if (whole.empty() && fraction.empty()) {
         return false;
     }
-    for (std::string_view part : {whole, fraction}) {
-        for (char c : part) {
+    for (const std::string_view part : {whole, fraction}) {
+        for (const char c : part) {
             if (!isDigit(c)) {
                 return false;
             }
         }
     }
-    while (whole.size() > 1 && whole[0] == '0') {
+    while (!whole.empty() && whole[0] == '0') {
         whole.remove_prefix(1);
     }
     while (!fraction.empty() && fraction.back() == '0') {
         fraction.remove_suffix(1);
     }
-    const bool zero = whole.find_first_not_of('0') == std::string_view::npos && fraction.empty();
     out.clear();
-    if (negative && !zero) {
+    if (negative && !(whole.empty() && fraction.empty())) {
         out += '-';
     }
     out += whole.empty() ? std::string_view("0") : whole;
     if (!fraction.empty()) {
-        out += decimalComma();
+        out += '.';
         out += fraction;
+    }
+    return true;
+}
+
+bool decimalText(std::string_view digits, std::string& out) {
+    if (!canonicalDecimal(digits, out)) {
+        return false;
+    }
+    if (const std::size_t point = out.find('.'); point != std::string::npos) {
+        out[point] = decimalComma();
     }
     return true;
 }

@@ -27,9 +27,16 @@ void toDisplayText(ValueKind kind, std::string& value);
 // 0,00001 and from 15 digits before the comma on.
 std::string floatText(double value);
 
-// Exact decimal digits ("770.1100", "-.5") with the decimal comma, trailing
-// zeros after the comma dropped, and the comma too when nothing follows.
-// Returns false for anything but such digits.
+// Exact decimal digits ("770.1100", "-.5", "+3") in one form: no leading
+// zeros, no trailing zeros after the point, no point without digits after
+// it, no sign on zero ("-770.11", "0.5", "3"). Returns false for anything
+// but such digits.
+bool canonicalDecimal(std::string_view digits, std::string& out);
+
+// The same with the decimal comma, as the operators read it ("770,11").
 bool decimalText(std::string_view digits, std::string& out);
+
+// Reads `count` digits at `pos` of `s` into `out`; false where one is none.
+bool readDigits(std::string_view s, std::size_t pos, std::size_t count, int& out);
 
 }  // namespace text
