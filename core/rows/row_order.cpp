@@ -66,24 +66,21 @@ void sortRanked(RowOrder& order, bool descending, Read read) {
 void sortTexts(RowOrder& order, const Column& column, bool descending,
                const text::CollationKey& collationKey) {
     text::TextList keys;
-    std::vector<std::uint64_t> place(order.size());
+    std::vector<std::uint64_t> place(column.size());  // a row's key in keys
     std::string key;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::string_view text = column.text(order[i]);
+    for (const std::uint32_t row : order) {
+        const std::string_view text = column.text(row);
         if (!text.empty()) {
             key.clear();
             collationKey(text, key);
-            place[i] = keys.size();
+            place[row] = keys.size();
             keys.append(key);
         }
     }
-    std::size_t i = 0;
     sortRanked<std::string_view>(order, descending, [&](std::uint32_t row) {
         const bool blank = column.text(row).empty();
-        const Ranked<std::string_view> ranked{blank ? std::string_view() : keys[place[i]], row,
-                                              std::uint8_t(blank ? 0 : 1)};
-        ++i;
-        return ranked;
+        return Ranked<std::string_view>{blank ? std::string_view() : keys[place[row]], row,
+                                        std::uint8_t(blank ? 0 : 1)};
     });
 }
 
